@@ -7,6 +7,7 @@
 #include "lumo/geometry/fixed_point.h"
 #include "lumo/param/param_map.h"
 #include "lumo/param/rcss_param_parser.h"
+#include "lumo/params/param_text.h"
 #include "lumo/params/rcg_records.h"
 
 namespace lumo {
@@ -137,12 +138,7 @@ bool PlayerParam::parseV7(const char* msg) {
       M_extra_stamina_delta_max, M_effort_max_delta_factor, M_effort_min_delta_factor);
 }
 
-std::string PlayerParam::toStr() const {
-  std::ostringstream os;
-  os << "(player_param ";
-  os << ")";
-  return os.str();
-}
+std::string PlayerParam::toStr() const { return paramsToStr("player_param", *M_param_map); }
 
 void PlayerParam::convertTo(player_params_t& rec) const {
   rec.player_types = int16Net(M_player_types);

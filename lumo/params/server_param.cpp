@@ -8,6 +8,7 @@
 #include "lumo/geometry/fixed_point.h"
 #include "lumo/param/param_map.h"
 #include "lumo/param/rcss_param_parser.h"
+#include "lumo/params/param_text.h"
 #include "lumo/params/rcg_records.h"
 
 namespace lumo {
@@ -547,13 +548,7 @@ double ServerParam::dashDirRate(double dir) const {
   return rate;
 }
 
-std::string ServerParam::toStr() const {
-  std::ostringstream os;
-  os << "(server_param ";
-  // TODO sorted iteration over the registry
-  os << ")";
-  return os.str();
-}
+std::string ServerParam::toStr() const { return paramsToStr("server_param", *M_param_map); }
 
 void ServerParam::convertTo(server_params_t& rec) const {
   rec.goal_width = toFixed32Net(M_goal_width);
