@@ -14,8 +14,16 @@ namespace lumo {
 
 namespace {
 
-bool readValue(std::istream& in, double& value) { return static_cast<bool>(in >> value); }
-bool readValue(std::istream& in, int& value) { return static_cast<bool>(in >> value); }
+// A value that fails to read leaves its member as it was.
+template <typename T>
+bool readValue(std::istream& in, T& value) {
+  T read = T();
+  if (!(in >> read)) {
+    return false;
+  }
+  value = read;
+  return true;
+}
 
 // Reads the values in order and stops at the first one that fails.
 template <typename... Values>

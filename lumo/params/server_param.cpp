@@ -16,14 +16,23 @@ namespace lumo {
 namespace {
 
 // Positional values: numbers as decimal text, flags as the integers 0 or 1.
-bool readValue(std::istream& in, double& value) { return static_cast<bool>(in >> value); }
-bool readValue(std::istream& in, int& value) { return static_cast<bool>(in >> value); }
-bool readValue(std::istream& in, bool& value) {
-  int i = 0;
-  if (!(in >> i)) {
+// A value that fails to read leaves its member as it was.
+template <typename T>
+bool readValue(std::istream& in, T& value) {
+  T read = T();
+  if (!(in >> read)) {
     return false;
   }
-  value = (i != 0);
+  value = read;
+  return true;
+}
+
+bool readValue(std::istream& in, bool& value) {
+  int read = 0;
+  if (!(in >> read)) {
+    return false;
+  }
+  value = (read != 0);
   return true;
 }
 

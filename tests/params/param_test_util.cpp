@@ -52,8 +52,8 @@ void setDistinctValues(lumo::ParamMap& map) {
     } else if (value == "false" || value == "off") {
       param->analyze("true");
     } else if (value.empty() || value.front() != '"') {
-      if (!param->analyze(std::to_string(k) + ".3")) {
-        param->analyze(std::to_string(k));
+      if (!param->analyze(std::to_string(1000 + k) + ".3")) {
+        param->analyze(std::to_string(1000 + k));
       }
     }
     ++k;

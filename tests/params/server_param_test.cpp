@@ -60,7 +60,7 @@ TEST_F(ServerParamTest, RegistersEveryParameterInOrder) {
   ASSERT_EQ(names.size(), 194u);
   EXPECT_EQ(names.front(), "goal_width");
   EXPECT_EQ(names[21], "team_actuator_noise");
-  EXPECT_EQ(names[118], "tackle_dist");
+  EXPECT_EQ(names[124], "tackle_dist");
   EXPECT_EQ(names.back(), "reliable_catch_area_l");
 
   for (const char* name :
@@ -166,35 +166,43 @@ TEST_F(ServerParamTest, NamedMessageFailures) {
   }
 }
 
-// The real version 7 message carries, in its positions, the same values the same server
-// announced by name at version 14 (only half_time was configured differently).
+// The real version 7 message carries, in its positions, the values the same server announced
+// by name at version 8. Every option starts on a value of its own, so the options the
+// positions fill can be told from the others.
 TEST_F(ServerParamTest, PositionalMessageAgreesWithTheNamedOne) {
-  const std::map<std::string, std::string> defaults = lumo_test::snapshot(sp.paramMap());
+  ASSERT_TRUE(sp.parse(lumo_test::readDataLine("server_param_v8.txt").c_str(), 8.0));
+  const std::map<std::string, std::string> named = lumo_test::snapshot(sp.paramMap());
+
+  sp.setDefaultParam();
+  lumo_test::setDistinctValues(sp.paramMap());
+  const std::map<std::string, std::string> distinct = lumo_test::snapshot(sp.paramMap());
   ASSERT_TRUE(sp.parse(lumo_test::readDataLine("server_param_v7.txt").c_str(), 7.0));
   const std::map<std::string, std::string> positional = lumo_test::snapshot(sp.paramMap());
+
+  int carried = 0;
+  for (const auto& [name, value] : positional) {
+    if (value == distinct.at(name)) {
+      continue;  // not part of the positional form
+    }
+    ++carried;
+    if (name == "half_time") {
+      // The positional form gives the half in tenths of a second, the named form in seconds.
+      EXPECT_EQ(value, "30");
+      EXPECT_EQ(named.at(name), "3");
+    } else {
+      EXPECT_EQ(value, named.at(name)) << name;
+    }
+  }
+  // 103 positions less the ten values that have no registered name.
+  EXPECT_EQ(carried, 93);
+
   EXPECT_EQ(sp.v7ReservedStep(), 300);
   for (int i = 0; i < 7; ++i) {
     EXPECT_DOUBLE_EQ(sp.v7QuantizeStep(i), -1.0) << "index " << i;
   }
-  EXPECT_EQ(sp.halfTime(), 3);
-  EXPECT_DOUBLE_EQ(sp.offsideKickMargin(), 9.15);
-  EXPECT_DOUBLE_EQ(sp.audioCutDist(), 50.0);
-  EXPECT_EQ(sp.dropBallTime(), 100);
-  EXPECT_DOUBLE_EQ(sp.controlRadiusWidth(), 1.7);
-
-  sp.setDefaultParam();
-  ASSERT_TRUE(sp.parse(lumo_test::readDataLine("server_param_v14.txt").c_str(), 14.0));
-  const std::map<std::string, std::string> named = lumo_test::snapshot(sp.paramMap());
-
-  int changed = 0;
-  for (const auto& [name, value] : positional) {
-    if (value == defaults.at(name) || name == "half_time") {
-      continue;
-    }
-    ++changed;
-    EXPECT_EQ(value, named.at(name)) << name;
-  }
-  EXPECT_GE(changed, 20);
+  // The two derived values among the positions are recomputed afterwards.
+  EXPECT_DOUBLE_EQ(sp.controlRadiusWidth(), sp.controlRadius() - sp.playerSize());
+  EXPECT_DOUBLE_EQ(sp.kickableArea(), 1.085);
 }
 
 TEST_F(ServerParamTest, ShortPositionalMessageKeepsWhatItRead) {
