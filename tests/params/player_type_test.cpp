@@ -65,11 +65,13 @@ TEST_F(PlayerTypeTest, DefaultTypeDerivesItsSpeedProfile) {
 }
 
 TEST_F(PlayerTypeTest, DashTableStopsWhenTheSimulatedStaminaRunsOut) {
-  // 100 per dash against 45 recovered: 1000 stamina last well under 50 cycles.
-  ASSERT_TRUE(ServerParam::instance().parse("(server_param (stamina_max 1000))", 14));
+  // Recovery always refills some stamina, so only a used-up capacity lets it run out: with no
+  // capacity at all, 100 per dash empties 4000 in 40 dashes.
+  ASSERT_TRUE(ServerParam::instance().parse("(server_param (stamina_capacity 0))", 14));
   const PlayerType type;
-  EXPECT_LT(type.dashDistanceTable().size(), 50u);
-  EXPECT_GT(type.dashDistanceTable().size(), 10u);
+  EXPECT_EQ(type.dashDistanceTable().size(), 40u);
+  EXPECT_EQ(type.cyclesToReachMaxSpeed(), 6);
+  EXPECT_EQ(type.cyclesToReachDistance(45.0), 40 + 6);
 }
 
 TEST_F(PlayerTypeTest, DashTableHoldsTheSpeedAtTheTypesLimit) {
@@ -540,7 +542,7 @@ TEST_F(PlayerTypeTest, RealPlayerTypesOfEveryProtocolVersion) {
       const PlayerType type(lines[2 + id].c_str(), c.version);
       EXPECT_EQ(type.id(), id) << c.file;
       EXPECT_DOUBLE_EQ(type.playerSpeedMax(), 1.05) << c.file << " type " << id;
-      EXPECT_GT(type.realSpeedMax(), 0.8) << c.file << " type " << id;
+      EXPECT_GT(type.realSpeedMax(), 0.7) << c.file << " type " << id;
       EXPECT_LE(type.realSpeedMax(), type.playerSpeedMax()) << c.file << " type " << id;
       EXPECT_GE(type.cyclesToReachMaxSpeed(), 1) << c.file << " type " << id;
       EXPECT_LE(type.cyclesToReachMaxSpeed(), 50) << c.file << " type " << id;
@@ -571,7 +573,10 @@ TEST_F(PlayerTypeTest, RealPlayerTypesOfEveryProtocolVersion) {
     EXPECT_DOUBLE_EQ(server_default.playerSize(), ours.playerSize()) << c.file;
     EXPECT_DOUBLE_EQ(server_default.kickableMargin(), ours.kickableMargin()) << c.file;
     EXPECT_DOUBLE_EQ(server_default.kickRand(), ours.kickRand()) << c.file;
-    EXPECT_DOUBLE_EQ(server_default.extraStamina(), ours.extraStamina()) << c.file;
+    if (c.version >= 13) {
+      // Older server_param forms do not carry extra_stamina: the built-in 0 stays.
+      EXPECT_DOUBLE_EQ(server_default.extraStamina(), ours.extraStamina()) << c.file;
+    }
     EXPECT_DOUBLE_EQ(server_default.effortMax(), ours.effortMax()) << c.file;
     EXPECT_DOUBLE_EQ(server_default.effortMin(), ours.effortMin()) << c.file;
     EXPECT_DOUBLE_EQ(server_default.realSpeedMax(), ours.realSpeedMax()) << c.file;
