@@ -1,16 +1,15 @@
 // The command line: the input is split into arguments at zero bytes and newlines, handed to
-// the reader like the process arguments (the first word is the program name) and read
-// into two option groups in turn.
+// the reader like the process arguments (the first word is the program name) and read into
+// the coach's two option groups in the coach's order.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "coach_options.h"
 #include "fuzz_input.h"
 #include "lumo/param/cmd_line_parser.h"
-#include "lumo/param/param_map.h"
-#include "option_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> words = lumo_fuzz::splitWords(data, size);
@@ -20,23 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   argv.push_back(nullptr);
 
-  lumo_fuzz::OptionValues first_values;
-  lumo_fuzz::OptionValues second_values;
-  lumo::ParamMap first("System options");
-  lumo::ParamMap second("Coach options");
-  lumo_fuzz::registerOptions(first, first_values);
-  second.add()("team_name", "t", &second_values.host)("goalie", "g", &second_values.verbose)(
-      "use_team_graphic", "", lumo::BoolSwitch(&second_values.help));
-
+  lumo_fuzz::CoachOptions options;
   lumo::CmdLineParser parser(static_cast<int>(words.size()), argv.data());
-  parser.parse(first);
-  parser.parse(second);
-  parser.count("port");
+  parser.parse(options.system_map);
+  parser.parse(options.coach_map);
+  parser.count("team_name");
 
   std::ostringstream out;
   parser.print(out);
-  first.printHelp(out, true);
-  first.printValues(out);
-  second.printHelp(out, false);
+  options.system_map.printHelp(out, true);
+  options.coach_map.printHelp(out, true);
+  options.coach_map.printValues(out);
   return 0;
 }
