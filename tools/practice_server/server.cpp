@@ -138,6 +138,9 @@ bool PracticeServer::start(std::string* error) {
     return false;
   }
   const FaultOptions& f = M_opts.faults;
+  if (f.bomb_at >= 0) {
+    M_bomb = makeDeflateBomb(f.bomb_size, 9);
+  }
   std::string why;
   if (f.foreign_address > 0.0 && !M_foreign_address.open("127.0.0.2", 0, &why)) {
     std::cerr << "practice_server: no foreign address socket: " << why << "\n";
@@ -848,7 +851,7 @@ void PracticeServer::injectStepFaults() {
       ++M_card.faults.foreign_port;
     }
     if (f.bomb_at >= 0 && cycle >= f.bomb_at && s->compression >= 0 && !s->bombed) {
-      sendRaw(*s, makeDeflateBomb(f.bomb_size, s->compression));
+      sendRaw(*s, M_bomb);
       s->bombed = true;
       ++M_card.faults.bombs;
     }

@@ -141,6 +141,7 @@ class PracticeServer {
   Udp M_echo_client;
   sockaddr_in M_echo_address{};
   std::string M_recv_buffer;
+  std::string M_bomb;  // prepared once when the bomb fault is asked for
 };
 
 }  // namespace practice
