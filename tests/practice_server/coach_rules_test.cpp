@@ -51,7 +51,7 @@ TEST(RosterTest, AnswersTheRequestsOfARealGameAsTheServerDid) {
 
   // Every player the coach left alone gets the lowest type not yet on the field.
   const std::vector<std::pair<int, int>> automatic = roster.kickOff();
-  const std::vector<std::pair<int, int>> expected = {{5, 1}, {6, 2},  {7, 3}, {8, 4},
+  const std::vector<std::pair<int, int>> expected = {{5, 1}, {6, 2},  {7, 3},  {8, 4},
                                                      {9, 6}, {10, 8}, {11, 10}};
   EXPECT_EQ(automatic, expected);
   EXPECT_EQ(roster.type(1), 0);
@@ -130,7 +130,9 @@ TEST(CheckTileTest, RepliesOfTheRealServer) {
       {0, 0, good, {"(ok team_graphic 0 0)"}},
       {40, 9, good, {"(warning invalid_tile_location)", "(ok team_graphic 40 9)"}},
       {2, 0, {"8 8 1 1", "a c #00FF00", "aaaaaaaa", "aaa"}, {"(error invalid_xpm_data)"}},
-      {3, 0, {"4 4 1 1", "a c #00FF00", "aaaa", "aaaa", "aaaa", "aaaa"},
+      {3,
+       0,
+       {"4 4 1 1", "a c #00FF00", "aaaa", "aaaa", "aaaa", "aaaa"},
        {"(warning invalid_tile_size)"}},
       {0, 0, {"8 8"}, {"(error invalid_xpm_data)"}},
       {0, 0, {}, {"(error invalid_xpm_data)"}},

@@ -61,9 +61,10 @@ TEST_F(MessagesTest, GlobalViewCarriesTheFlagsOfEachVersion) {
             0u)
       << v14;
   EXPECT_EQ(v14.back(), ')');
-  EXPECT_EQ(seeGlobal(world, names, 0, 6.0).rfind("(see_global 0 ((goal r) 52.5 0) ((goal l) "
-                                                  "-52.5 0) ((ball) 1.5 -0.25 0 0)",
-                                                  0),
+  EXPECT_EQ(seeGlobal(world, names, 0, 6.0)
+                .rfind("(see_global 0 ((goal r) 52.5 0) ((goal l) "
+                       "-52.5 0) ((ball) 1.5 -0.25 0 0)",
+                       0),
             0u);
   // The look reply has the same objects without the flags.
   const std::string look = okLook(world, names, 37);
@@ -89,7 +90,7 @@ TEST(SayAlphabetTest, PercentagesMapOntoTheSeventyFourCharacters) {
     char c;
   };
   // 0.5 x 73 = 36.5 rounds away from zero to index 37.
-  const Case cases[] = {{0.0, '0'}, {1.0, '_'},  {10.0 / 73.0, 'a'},
+  const Case cases[] = {{0.0, '0'},  {1.0, '_'}, {10.0 / 73.0, 'a'},
                         {-0.5, '0'}, {1.5, '_'}, {0.5, 'B'}};
   for (const Case& c : cases) {
     EXPECT_EQ(percentageChar(c.rate), c.c) << c.rate;

@@ -15,10 +15,10 @@ bool parse(std::vector<const char*> args, Options* o, std::string* error) {
 TEST(OptionsTest, ReadsValuesInBothFormsAndKeepsDefaults) {
   Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--port", "6100", "--mode=realtime", "--half-time", "3", "--param",
-                     "subs_max=5", "--tire", "r7,9@120", "--fault-drop", "0.25",
-                     "--hear-before-think"},
-                    &o, &error))
+  ASSERT_TRUE(
+      parse({"--port", "6100", "--mode=realtime", "--half-time", "3", "--param", "subs_max=5",
+             "--tire", "r7,9@120", "--fault-drop", "0.25", "--hear-before-think"},
+            &o, &error))
       << error;
   EXPECT_EQ(o.port, 6100);
   EXPECT_FALSE(o.sync);
@@ -35,11 +35,17 @@ TEST(OptionsTest, ReadsValuesInBothFormsAndKeepsDefaults) {
 }
 
 TEST(OptionsTest, RefusesBadOptions) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--port", "70000"},  {"--mode", "fast"},       {"--no-such"},
-      {"--port"},           {"--fault-drop", "1.5"},  {"--param", "=3"},
-      {"--tire", "7"},      {"--tire", "l12@3"},      {"--opponent-subs", "later:1=2"},
-      {"--opponent-subs", "half_time:0=2"},           {"positional"}};
+  const std::vector<std::vector<const char*>> bad = {{"--port", "70000"},
+                                                     {"--mode", "fast"},
+                                                     {"--no-such"},
+                                                     {"--port"},
+                                                     {"--fault-drop", "1.5"},
+                                                     {"--param", "=3"},
+                                                     {"--tire", "7"},
+                                                     {"--tire", "l12@3"},
+                                                     {"--opponent-subs", "later:1=2"},
+                                                     {"--opponent-subs", "half_time:0=2"},
+                                                     {"positional"}};
   for (const auto& args : bad) {
     Options o;
     std::string error;

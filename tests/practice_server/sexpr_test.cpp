@@ -43,9 +43,10 @@ TEST(SExprTest, NumbersAreReadStrictly) {
     bool is_int;
     long value;
   };
-  const Case cases[] = {{"12", true, 12},    {"-1", true, -1}, {"+3", true, 3},
-                        {"1.5", false, 0},   {"goalie", false, 0}, {"-", false, 0},
-                        {"12a", false, 0},   {"99999999999999999999", false, 0}};
+  const Case cases[] = {{"12", true, 12},     {"-1", true, -1},
+                        {"+3", true, 3},      {"1.5", false, 0},
+                        {"goalie", false, 0}, {"-", false, 0},
+                        {"12a", false, 0},    {"99999999999999999999", false, 0}};
   for (const Case& c : cases) {
     SExpr e;
     ASSERT_TRUE(parseSExpr(c.text, &e)) << c.text;

@@ -46,8 +46,8 @@ TEST_F(WorldTest, MotionStaysWithinTheBoundsOfThePlayersType) {
     const double body_before = p.body;
     std::array<Action, 22> actions = none;
     const bool dash = rng.chance(0.6);
-    actions[16] = dash ? Action::dash(rng.uniform(-100.0, 100.0))
-                       : Action::turn(rng.uniform(-180.0, 180.0));
+    actions[16] =
+        dash ? Action::dash(rng.uniform(-100.0, 100.0)) : Action::turn(rng.uniform(-180.0, 180.0));
     world.step(actions);
     const Vec move = p.pos - Vec(0.0, 20.0);
     const double max_accel = t.maxAccel(100.0);

@@ -10,8 +10,7 @@ namespace practice {
 namespace {
 
 std::string readFile(const std::string& name) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/practice_server/" + name,
-                   std::ios::binary);
+  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/practice_server/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -106,8 +106,8 @@ std::vector<std::pair<int, int>> Roster::kickOff() {
 FreeformGate::FreeformGate(int count_max, int size_max, int wait_period, int send_period)
     : M_count_max(count_max), M_size_max(size_max), M_wait(wait_period), M_send(send_period) {}
 
-std::string FreeformGate::say(const std::string& text, bool play_on, long cycle,
-                              long play_on_start, bool extra_time) {
+std::string FreeformGate::say(const std::string& text, bool play_on, long cycle, long play_on_start,
+                              bool extra_time) {
   if (play_on) {
     const long elapsed = cycle - play_on_start;
     const bool window = M_wait > 0 && elapsed > M_wait && elapsed % M_wait < M_send;
@@ -136,8 +136,8 @@ std::vector<std::string> checkTile(long x, long y, const std::vector<std::string
   int cpp = 0;
   char extra = 0;
   if (strings.empty() ||
-      std::sscanf(strings[0].c_str(), "%d %d %d %d %c", &width, &height, &colors, &cpp,
-                  &extra) != 4 ||
+      std::sscanf(strings[0].c_str(), "%d %d %d %d %c", &width, &height, &colors, &cpp, &extra) !=
+          4 ||
       width <= 0 || height <= 0 || colors <= 0 || cpp <= 0 || width > 256 || height > 256 ||
       colors > 256 || cpp > 2) {
     replies.push_back("(error invalid_xpm_data)");

@@ -25,9 +25,10 @@ void appendObjects(std::string* out, const World& world, const TeamNames& names,
                    bool flags) {
   const bool v7 = version >= 7.0;
   const Ball& b = world.ball();
-  *out += v7 ? " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " : " ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) ";
-  *out += formatNumber(b.pos.x) + ' ' + formatNumber(b.pos.y) + ' ' + formatNumber(b.vel.x) +
-          ' ' + formatNumber(b.vel.y) + ')';
+  *out += v7 ? " ((g r) 52.5 0) ((g l) -52.5 0) ((b) "
+             : " ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) ";
+  *out += formatNumber(b.pos.x) + ' ' + formatNumber(b.pos.y) + ' ' + formatNumber(b.vel.x) + ' ' +
+          formatNumber(b.vel.y) + ')';
   for (const Player& p : world.players()) {
     if (v7) {
       *out += " ((p \"" + names.of(p.side) + "\" " + std::to_string(p.unum);

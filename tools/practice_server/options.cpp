@@ -138,8 +138,8 @@ bool parseOpponentPlan(const std::string& text, std::vector<OpponentEvent>* plan
                ev.cycle >= 0) {
       ev.when = OpponentEvent::STOPPAGE;
     } else {
-      *error = "bad opponent event time \"" + when +
-               "\" (before_kick_off, half_time or stoppage@CYCLE)";
+      *error =
+          "bad opponent event time \"" + when + "\" (before_kick_off, half_time or stoppage@CYCLE)";
       return false;
     }
     if (!parseChanges(part.substr(colon + 1), &ev.changes, error)) {

@@ -17,15 +17,34 @@ double HeteroType::realSpeedMax(double max_dash_power) const {
 }
 
 std::string HeteroType::message(double version) const {
-  const double values[] = {player_speed_max, stamina_inc_max, player_decay,   inertia_moment,
-                           dash_power_rate,  player_size,     kickable_margin, kick_rand,
-                           extra_stamina,    effort_max,      effort_min,     kick_power_rate,
-                           foul_detect_probability, catchable_area_l_stretch};
-  static const char* const names[] = {
-      "player_speed_max", "stamina_inc_max", "player_decay",   "inertia_moment",
-      "dash_power_rate",  "player_size",     "kickable_margin", "kick_rand",
-      "extra_stamina",    "effort_max",      "effort_min",     "kick_power_rate",
-      "foul_detect_probability", "catchable_area_l_stretch"};
+  const double values[] = {player_speed_max,
+                           stamina_inc_max,
+                           player_decay,
+                           inertia_moment,
+                           dash_power_rate,
+                           player_size,
+                           kickable_margin,
+                           kick_rand,
+                           extra_stamina,
+                           effort_max,
+                           effort_min,
+                           kick_power_rate,
+                           foul_detect_probability,
+                           catchable_area_l_stretch};
+  static const char* const names[] = {"player_speed_max",
+                                      "stamina_inc_max",
+                                      "player_decay",
+                                      "inertia_moment",
+                                      "dash_power_rate",
+                                      "player_size",
+                                      "kickable_margin",
+                                      "kick_rand",
+                                      "extra_stamina",
+                                      "effort_max",
+                                      "effort_min",
+                                      "kick_power_rate",
+                                      "foul_detect_probability",
+                                      "catchable_area_l_stretch"};
   std::string msg = "(player_type ";
   if (version < 8.0) {
     msg += std::to_string(id);
@@ -54,19 +73,19 @@ bool parseTypeMessage(const std::string& message, HeteroType* type) {
   for (std::size_t i = 1; i < pairs.size(); ++i) {
     const std::string& n = pairs[i].first;
     const double v = std::atof(pairs[i].second.c_str());
-    double* field = n == "player_speed_max"          ? &t.player_speed_max
-                    : n == "stamina_inc_max"         ? &t.stamina_inc_max
-                    : n == "player_decay"            ? &t.player_decay
-                    : n == "inertia_moment"          ? &t.inertia_moment
-                    : n == "dash_power_rate"         ? &t.dash_power_rate
-                    : n == "player_size"             ? &t.player_size
-                    : n == "kickable_margin"         ? &t.kickable_margin
-                    : n == "kick_rand"               ? &t.kick_rand
-                    : n == "extra_stamina"           ? &t.extra_stamina
-                    : n == "effort_max"              ? &t.effort_max
-                    : n == "effort_min"              ? &t.effort_min
-                    : n == "kick_power_rate"         ? &t.kick_power_rate
-                    : n == "foul_detect_probability" ? &t.foul_detect_probability
+    double* field = n == "player_speed_max"           ? &t.player_speed_max
+                    : n == "stamina_inc_max"          ? &t.stamina_inc_max
+                    : n == "player_decay"             ? &t.player_decay
+                    : n == "inertia_moment"           ? &t.inertia_moment
+                    : n == "dash_power_rate"          ? &t.dash_power_rate
+                    : n == "player_size"              ? &t.player_size
+                    : n == "kickable_margin"          ? &t.kickable_margin
+                    : n == "kick_rand"                ? &t.kick_rand
+                    : n == "extra_stamina"            ? &t.extra_stamina
+                    : n == "effort_max"               ? &t.effort_max
+                    : n == "effort_min"               ? &t.effort_min
+                    : n == "kick_power_rate"          ? &t.kick_power_rate
+                    : n == "foul_detect_probability"  ? &t.foul_detect_probability
                     : n == "catchable_area_l_stretch" ? &t.catchable_area_l_stretch
                                                       : nullptr;
     if (!field) {
@@ -131,10 +150,10 @@ std::vector<HeteroType> generateTypes(const ParamTable& p, int count, std::uint6
       t.catchable_area_l_stretch =
           draw("catchable_area_l_stretch_min", "catchable_area_l_stretch_max");
       // Round as the server's messages do, so that what is sent is what is simulated.
-      for (double* v : {&t.player_speed_max, &t.dash_power_rate, &t.stamina_inc_max,
-                        &t.player_decay, &t.inertia_moment, &t.kickable_margin, &t.kick_rand,
-                        &t.extra_stamina, &t.effort_max, &t.effort_min, &t.kick_power_rate,
-                        &t.catchable_area_l_stretch}) {
+      for (double* v :
+           {&t.player_speed_max, &t.dash_power_rate, &t.stamina_inc_max, &t.player_decay,
+            &t.inertia_moment, &t.kickable_margin, &t.kick_rand, &t.extra_stamina, &t.effort_max,
+            &t.effort_min, &t.kick_power_rate, &t.catchable_area_l_stretch}) {
         *v = std::atof(formatNumber(*v).c_str());
       }
     }

@@ -211,8 +211,8 @@ void Referee::checkBall(const StepEvents& events, std::vector<std::string>* word
     const double sy = b.y > 0.0 ? 1.0 : -1.0;
     if (M_last_toucher == goal_side) {
       const int attacker = 1 - goal_side;
-      M_world.placeBall(Vec(sx * (PITCH_HALF_LENGTH - CORNER_MARGIN),
-                            sy * (PITCH_HALF_WIDTH - CORNER_MARGIN)));
+      M_world.placeBall(
+          Vec(sx * (PITCH_HALF_LENGTH - CORNER_MARGIN), sy * (PITCH_HALF_WIDTH - CORNER_MARGIN)));
       setMode(Mode::CORNER_KICK, attacker);
     } else {
       M_world.placeBall(Vec(sx * GOAL_AREA_X, sy * GOAL_AREA_Y));

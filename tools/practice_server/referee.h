@@ -20,14 +20,14 @@
 namespace practice {
 
 struct MatchConfig {
-  int half_cycles = 300;     // cycles of one normal half
+  int half_cycles = 300;  // cycles of one normal half
   int halves = 2;
-  int kick_off_wait = 50;    // stopped steps before the first kick-off
-  int half_time_wait = 50;   // stopped steps of the half-time break
-  int goal_wait = 50;        // stopped steps after a goal
-  int foul_wait = 30;        // stopped steps after a foul
-  int game_over_wait = 20;   // stopped steps after the end
-  int drop_ball_time = 100;  // steps a set play may last before the ball is dropped
+  int kick_off_wait = 50;         // stopped steps before the first kick-off
+  int half_time_wait = 50;        // stopped steps of the half-time break
+  int goal_wait = 50;             // stopped steps after a goal
+  int foul_wait = 30;             // stopped steps after a foul
+  int game_over_wait = 20;        // stopped steps after the end
+  int drop_ball_time = 100;       // steps a set play may last before the ball is dropped
   double foul_probability = 0.3;  // chance that a tackle near an opponent is a foul
   double card_probability = 0.3;  // chance that a foul earns a yellow card
   double goal_width = 14.02;

@@ -92,12 +92,12 @@ LatencySummary summarize(std::vector<double> samples) {
 
 void Scorecard::printText(std::ostream& os) const {
   os << "==== practice_server scorecard ====\n";
-  os << "match: " << mode << " mode, " << cycles << " cycles, seed " << seed << ", "
-     << team_left << " " << score_left << " - " << score_right << " " << team_right << "\n";
+  os << "match: " << mode << " mode, " << cycles << " cycles, seed " << seed << ", " << team_left
+     << " " << score_left << " - " << score_right << " " << team_right << "\n";
   const LatencySummary echo = summarize(echo_us);
   for (const CoachCard& c : coaches) {
-    os << "coach " << c.team << " (side " << c.side << ", protocol " << c.version << "): "
-       << (c.registered ? "registered" : "not registered") << "\n";
+    os << "coach " << c.team << " (side " << c.side << ", protocol " << c.version
+       << "): " << (c.registered ? "registered" : "not registered") << "\n";
     if (c.kicked_off) {
       os << "  first substitution:";
       for (int u = 1; u <= 11; ++u) {
@@ -230,9 +230,8 @@ std::string Scorecard::toJson() const {
         << ", \"reveal_cycle\": " << ch.reveal_cycle
         << ", \"announced_cycle\": " << ch.announced_cycle
         << ", \"announced_type\": " << ch.announced_type << ", \"right\": "
-        << (ch.announced_cycle >= 0 && ch.announced_type == ch.type && ch.wrong.empty()
-                ? "true"
-                : "false")
+        << (ch.announced_cycle >= 0 && ch.announced_type == ch.type && ch.wrong.empty() ? "true"
+                                                                                        : "false")
         << ", \"cycles_to_announce\": "
         << (ch.announced_cycle >= 0 && ch.reveal_cycle >= 0
                 ? std::to_string(ch.announced_cycle - ch.reveal_cycle)

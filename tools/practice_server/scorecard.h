@@ -27,11 +27,11 @@ LatencySummary summarize(std::vector<double> samples_us);
 // One opponent type change as the coach was told of it, and how the coach announced it.
 struct OpponentChange {
   int unum = 0;
-  int type = 0;        // the truth
-  int previous = 0;    // the type before
+  int type = 0;      // the truth
+  int previous = 0;  // the type before
   long cycle = 0;
-  std::string mode;    // play mode word when it happened
-  std::string by;      // "coach", "server" (automatic at kick-off) or "before_registration"
+  std::string mode;           // play mode word when it happened
+  std::string by;             // "coach", "server" (automatic at kick-off) or "before_registration"
   long reveal_cycle = -1;     // first cycle whose observation could show the new type
   long announced_cycle = -1;  // first announcement naming a type for this player
   int announced_type = -1;
@@ -43,7 +43,7 @@ struct Substitution {
   int unum = 0;
   int from = 0;
   int to = 0;
-  double recovery = 1.0;        // the player's true recovery when it was replaced
+  double recovery = 1.0;         // the player's true recovery when it was replaced
   double heard_recovery = -1.0;  // the last recovery its own say messages reported
   bool tired = false;            // recovery below recover_init - 0.002
 };
@@ -79,8 +79,8 @@ struct CoachCard {
   // Commands.
   int commands = 0;
   std::vector<std::pair<std::string, std::string>> refused;  // command, reply
-  int undecodable = 0;   // compressed datagrams that did not inflate
-  int misdirected = 0;   // commands that reached the foreign port
+  int undecodable = 0;  // compressed datagrams that did not inflate
+  int misdirected = 0;  // commands that reached the foreign port
   bool bye = false;
   long bye_cycle = -1;
 };

@@ -614,8 +614,7 @@ void PracticeServer::handleSay(CoachSession& s, const std::string& command) {
     if (ok) {
       text = e.items[1].items[1].text;
     }
-  } else if (command.size() > 6 && command.compare(0, 5, "(say ") == 0 &&
-             command.back() == ')') {
+  } else if (command.size() > 6 && command.compare(0, 5, "(say ") == 0 && command.back() == ')') {
     text = command.substr(5, command.size() - 6);
     ok = !text.empty();
   }
@@ -625,7 +624,8 @@ void PracticeServer::handleSay(CoachSession& s, const std::string& command) {
     return;
   }
   const long cycle = M_referee->cycle();
-  const long normal = static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
+  const long normal =
+      static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
   const std::string r = s.freeform->say(text, M_referee->isPlayOn(), cycle,
                                         M_referee->lastPlayOnStart(), cycle >= normal);
   reply(s, command, r);
@@ -692,9 +692,7 @@ void PracticeServer::handleCompression(CoachSession& s, const std::string& comma
 // ---------------------------------------------------------------------------------------
 // Outgoing datagrams.
 
-bool PracticeServer::faultsActive() const {
-  return M_referee->cycle() >= M_opts.faults.from_cycle;
-}
+bool PracticeServer::faultsActive() const { return M_referee->cycle() >= M_opts.faults.from_cycle; }
 
 void PracticeServer::sendRaw(CoachSession& s, const std::string& bytes) {
   if (s.active && !M_silent) {
@@ -723,7 +721,8 @@ void PracticeServer::send(CoachSession& s, const std::string& text) {
       return;
     }
     if (f.truncate > 0.0 && bytes.size() > 1 && M_fault_rng.chance(f.truncate)) {
-      bytes.resize(static_cast<std::size_t>(M_fault_rng.range(1, static_cast<int>(bytes.size()) - 1)));
+      bytes.resize(
+          static_cast<std::size_t>(M_fault_rng.range(1, static_cast<int>(bytes.size()) - 1)));
       ++counts.truncated;
     }
     if (f.duplicate > 0.0 && M_fault_rng.chance(f.duplicate)) {
@@ -754,8 +753,8 @@ void PracticeServer::sendStartUp(CoachSession& s) {
       continue;
     }
     if (p.side == s.side) {
-      send(s, "(change_player_type " + std::to_string(p.unum) + " " + std::to_string(p.type_id) +
-                  ")");
+      send(s,
+           "(change_player_type " + std::to_string(p.unum) + " " + std::to_string(p.type_id) + ")");
     } else {
       send(s, "(change_player_type " + std::to_string(p.unum) + ")");
       OpponentChange ch;
@@ -804,8 +803,11 @@ void PracticeServer::injectStepFaults() {
   const FaultOptions& f = M_opts.faults;
   const long cycle = M_referee->cycle();
   static const char* const ROTATION[] = {
-      "(hear %ld referee time_over)", "(change_player_type 5 3)", "(init r ok)",
-      "(ok compression 9)", "(see_global %ld ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))",
+      "(hear %ld referee time_over)",
+      "(change_player_type 5 3)",
+      "(init r ok)",
+      "(ok compression 9)",
+      "(see_global %ld ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))",
       "(think)"};
   for (auto& s : M_sessions) {
     if (!s->active || M_silent) {
@@ -820,8 +822,8 @@ void PracticeServer::injectStepFaults() {
         }
       } else {
         const std::string view = seeGlobal(*M_world, M_names, cycle, s->version);
-        junk = view.substr(0, static_cast<std::size_t>(
-                                  M_fault_rng.range(1, static_cast<int>(view.size()) - 1)));
+        junk = view.substr(
+            0, static_cast<std::size_t>(M_fault_rng.range(1, static_cast<int>(view.size()) - 1)));
         junk += M_fault_rng.chance(0.5) ? "((((((" : ")))) ( \"";
         junk.push_back('\0');
       }
@@ -991,7 +993,8 @@ void PracticeServer::kickOffTypes() {
 
 void PracticeServer::runOpponentPlan(bool half_time_now) {
   const long cycle = M_referee->cycle();
-  const long normal = static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
+  const long normal =
+      static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
   for (OpponentEvent& ev : M_opts.opponent_plan) {
     if (ev.done) {
       continue;
@@ -1016,12 +1019,12 @@ void PracticeServer::runOpponentPlan(bool half_time_now) {
     }
     ev.done = true;
     for (const auto& c : ev.changes) {
-      const std::string refusal = changeType(M_opts.opponent_side, c.first, c.second, "coach",
-                                             nullptr);
-      M_card.opponent_script.push_back(
-          "cycle " + std::to_string(cycle) + " (" + modeWord() + "): " +
-          std::string(1, sideLetter(M_opts.opponent_side)) + std::to_string(c.first) + " -> " +
-          std::to_string(c.second) + (refusal.empty() ? " ok" : " " + refusal));
+      const std::string refusal =
+          changeType(M_opts.opponent_side, c.first, c.second, "coach", nullptr);
+      M_card.opponent_script.push_back("cycle " + std::to_string(cycle) + " (" + modeWord() +
+                                       "): " + std::string(1, sideLetter(M_opts.opponent_side)) +
+                                       std::to_string(c.first) + " -> " + std::to_string(c.second) +
+                                       (refusal.empty() ? " ok" : " " + refusal));
     }
   }
 }
@@ -1153,8 +1156,7 @@ void PracticeServer::startEcho() {
         ::_exit(0);
       }
       if (n > 0) {
-        ::sendto(fd, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&from),
-                 flen);
+        ::sendto(fd, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&from), flen);
       }
     }
   }

@@ -13,8 +13,7 @@ Action TeamBrain::idle(const Player& p) {
   return Action();
 }
 
-Action TeamBrain::moveTo(const World& world, const Player& p, const Vec& target,
-                         double power) {
+Action TeamBrain::moveTo(const World& world, const Player& p, const Vec& target, double power) {
   const Vec d = target - p.pos;
   const double angle = normalizeAngle(d.dir() - p.body);
   if (std::fabs(angle) > 15.0) {
@@ -88,8 +87,9 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
         }
         continue;
       }
-      a = M_rng.chance(0.5) ? idle(p) : moveTo(world, p, World::kickOffPosition(p.side, p.unum),
-                                                 M_rng.uniform(20.0, 60.0));
+      a = M_rng.chance(0.5)
+              ? idle(p)
+              : moveTo(world, p, World::kickOffPosition(p.side, p.unum), M_rng.uniform(20.0, 60.0));
       if (p.pos.dist(World::kickOffPosition(p.side, p.unum)) < 3.0) {
         a = idle(p);
       }

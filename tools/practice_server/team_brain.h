@@ -19,8 +19,8 @@ namespace practice {
 struct PlayView {
   enum Phase { STOPPED, KICK_OFF, SET_PLAY, PLAY_ON };
   Phase phase = STOPPED;
-  int side = -1;               // team that takes the kick-off or the set play
-  long cycles_in_mode = 0;     // steps since the mode began
+  int side = -1;            // team that takes the kick-off or the set play
+  long cycles_in_mode = 0;  // steps since the mode began
   bool goalie_free_kick = false;
 };
 

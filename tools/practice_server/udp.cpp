@@ -62,8 +62,7 @@ long Udp::receive(char* buf, std::size_t size, sockaddr_in* from) const {
     return -1;
   }
   socklen_t len = sizeof(*from);
-  const ssize_t n =
-      ::recvfrom(M_fd, buf, size, 0, reinterpret_cast<sockaddr*>(from), &len);
+  const ssize_t n = ::recvfrom(M_fd, buf, size, 0, reinterpret_cast<sockaddr*>(from), &len);
   return n < 0 ? -1 : static_cast<long>(n);
 }
 

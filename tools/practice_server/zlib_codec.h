@@ -18,8 +18,7 @@ bool deflateMessage(std::string_view data, int level, std::string* out);
 
 // Inflates one datagram. Fails (false) on a broken stream, on a datagram that does not
 // start a zlib stream, or when the output would exceed `limit` bytes.
-bool inflateMessage(std::string_view data, std::string* out,
-                    std::size_t limit = MAX_INFLATED_SIZE);
+bool inflateMessage(std::string_view data, std::string* out, std::size_t limit = MAX_INFLATED_SIZE);
 
 // A crafted datagram that inflates to `inflated_size` bytes of blanks: the decompression bomb
 // the fault switches send once compression is on.
