@@ -219,7 +219,8 @@ std::int64_t AudioCodec::posToBit18(const Vector2D& pos) const {
 }
 
 Vector2D AudioCodec::bit18ToPos(std::int64_t value) const {
-  return Vector2D(((value / 512) % 512) * 104.0 / 511.0 - 52.0, (value % 512) * 68.0 / 511.0 - 34.0);
+  return Vector2D(((value / 512) % 512) * 104.0 / 511.0 - 52.0,
+                  (value % 512) * 68.0 / 511.0 - 34.0);
 }
 
 // 19 bits: x in 10 bits over [-52.5, 52.5], y in 9 bits over [-34, 34].

@@ -60,8 +60,7 @@ void AudioMemory::setBall(int sender, const Vector2D& pos, const Vector2D& vel,
   store(M_ball, M_ball_time, Ball{sender, pos, vel}, current);
 }
 
-void AudioMemory::setPass(int sender, int receiver, const Vector2D& pos,
-                          const GameTime& current) {
+void AudioMemory::setPass(int sender, int receiver, const Vector2D& pos, const GameTime& current) {
   dlog.addText(Logger::WORLD,
                "audio_memory: set heard pass: sender=%d receiver=%d, pos=(%.2f, %.2f)", sender,
                receiver, pos.x, pos.y);
@@ -80,27 +79,27 @@ void AudioMemory::setIntercept(int sender, int unum, int cycle, const GameTime& 
     dlog.addText(Logger::WORLD,
                  "audio_memory: set heard teammate intercept: sender=%d unum=%d cycle=%d", sender,
                  unum, cycle);
-    store(M_our_intercept, M_our_intercept_time, OurIntercept{sender, unum, stored_cycle},
-          current);
+    store(M_our_intercept, M_our_intercept_time, OurIntercept{sender, unum, stored_cycle}, current);
   }
 }
 
 void AudioMemory::setOpponentGoalie(int sender, const Vector2D& pos, const AngleDeg& body,
                                     const GameTime& current) {
-  dlog.addText(Logger::WORLD, "audio_memory: set heard goalie: sender=%d pos=(%.2f, %.2f) body=%.1f",
-               sender, pos.x, pos.y, body.degrees());
+  dlog.addText(Logger::WORLD,
+               "audio_memory: set heard goalie: sender=%d pos=(%.2f, %.2f) body=%.1f", sender,
+               pos.x, pos.y, body.degrees());
   store(M_goalie, M_goalie_time, Goalie{sender, pos, body}, current);
 }
 
 void AudioMemory::setPlayer(int sender, int unum, const Vector2D& pos, const GameTime& current) {
   dlog.addText(Logger::WORLD,
-               "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) no body",
-               sender, unum, pos.x, pos.y);
+               "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) no body", sender,
+               unum, pos.x, pos.y);
   addPlayer(Player{sender, unum, pos, -360.0, -1.0}, current);
 }
 
-void AudioMemory::setPlayer(int sender, int unum, const Vector2D& pos, double body,
-                            double stamina, const GameTime& current) {
+void AudioMemory::setPlayer(int sender, int unum, const Vector2D& pos, double body, double stamina,
+                            const GameTime& current) {
   dlog.addText(Logger::WORLD,
                "audio_memory: set heard player. sender=%d unum=%d pos=(%.2f, %.2f) body=%.1f",
                sender, unum, pos.x, pos.y, body);
@@ -137,8 +136,7 @@ void AudioMemory::setRunRequest(int sender, int runner, const Vector2D& pos,
 }
 
 void AudioMemory::setStamina(int sender, double rate, const GameTime& current) {
-  dlog.addText(Logger::WORLD, "audio_memory: set heard stamina. sender=%d rate=%.3f", sender,
-               rate);
+  dlog.addText(Logger::WORLD, "audio_memory: set heard stamina. sender=%d rate=%.3f", sender, rate);
   store(M_stamina, M_stamina_time, Stamina{sender, rate}, current);
 }
 
@@ -156,8 +154,7 @@ void AudioMemory::setDribbleTarget(int sender, const Vector2D& target, int count
   store(M_dribble, M_dribble_time, Dribble{sender, target, count}, current);
 }
 
-void AudioMemory::setFreeMessage(int sender, const std::string& message,
-                                 const GameTime& current) {
+void AudioMemory::setFreeMessage(int sender, const std::string& message, const GameTime& current) {
   dlog.addText(Logger::SENSOR, "FreeMessageParser::parse() success! length=%d",
                static_cast<int>(message.length()));
   dlog.addText(Logger::WORLD, "audio_memory: set heard free message. sender=%d message=[%s]",

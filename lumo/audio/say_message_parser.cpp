@@ -259,8 +259,7 @@ int GoalieAndPlayerMessageParser::parse(int sender, double, const char* message,
                "GoalieAndPlayerMessageParser: success! goalie pos=(%.2f %.2f) body=%.1f", goalie_x,
                goalie_y, goalie_body);
   dlog.addText(Logger::SENSOR, "____ player number=%d pos=(%.2f %.2f)", unum, player_x, player_y);
-  M_memory->setOpponentGoalie(sender, Vector2D(goalie_x, goalie_y), AngleDeg(goalie_body),
-                              current);
+  M_memory->setOpponentGoalie(sender, Vector2D(goalie_x, goalie_y), AngleDeg(goalie_body), current);
   M_memory->setPlayer(sender, unum, Vector2D(player_x, player_y), current);
   return LENGTH;
 }
@@ -273,16 +272,16 @@ int OffsideLineMessageParser::parse(int sender, double, const char* message,
   if (!hasLength(message, LENGTH)) {
     std::cerr << "OffsideLineMessageParser::parse()"
               << " Illegal message [" << message << "]\n";
-    dlog.addText(Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]",
-                 message);
+    dlog.addText(Logger::SENSOR,
+                 "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", message);
     return -1;
   }
   const double rate = AudioCodec::i().decodeCharToPercentage(message[1]);
   if (rate == AudioCodec::ERROR_VALUE) {
     std::cerr << "OffsideLineMessageParser::parse()"
               << " Failed to read offside line\n";
-    dlog.addText(Logger::SENSOR, "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]",
-                 message + 1);
+    dlog.addText(Logger::SENSOR,
+                 "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", message + 1);
     return -1;
   }
   const double x = 42.0 * rate + 10.0;
@@ -300,14 +299,14 @@ int DefenseLineMessageParser::parse(int sender, double, const char* message,
   if (!hasLength(message, LENGTH)) {
     std::cerr << "DefenseLineMessageParser::parse()"
               << " Illegal message [" << message << "]\n";
-    dlog.addText(Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]",
-                 message);
+    dlog.addText(Logger::SENSOR,
+                 "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", message);
     return -1;
   }
   const double rate = AudioCodec::i().decodeCharToPercentage(message[1]);
   if (rate == AudioCodec::ERROR_VALUE) {
-    dlog.addText(Logger::SENSOR, "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]",
-                 message + 1);
+    dlog.addText(Logger::SENSOR,
+                 "DefenseLineMessageParser: Failed to decode Defense Line Info [%s]", message + 1);
     return -1;
   }
   const double x = 42.0 * rate + 10.0;
@@ -375,8 +374,7 @@ int StaminaMessageParser::parse(int sender, double, const char* message, const G
   return LENGTH;
 }
 
-int RecoveryMessageParser::parse(int sender, double, const char* message,
-                                 const GameTime& current) {
+int RecoveryMessageParser::parse(int sender, double, const char* message, const GameTime& current) {
   if (*message != HEADER) {
     return 0;
   }
@@ -403,8 +401,7 @@ int RecoveryMessageParser::parse(int sender, double, const char* message,
 }
 
 // D: x (not reduced), y: 136, count - 1: 10; half-metre steps.
-int DribbleMessageParser::parse(int sender, double, const char* message,
-                                const GameTime& current) {
+int DribbleMessageParser::parse(int sender, double, const char* message, const GameTime& current) {
   if (*message != HEADER) {
     return 0;
   }
@@ -461,8 +458,7 @@ int BallGoalieMessageParser::parse(int sender, double, const char* message,
                "gpos(%.1f %.1f) gbody %.1f",
                sender, ball_x, ball_y, ball_vx, ball_vy, goalie_x, goalie_y, goalie_body);
   M_memory->setBall(sender, Vector2D(ball_x, ball_y), Vector2D(ball_vx, ball_vy), current);
-  M_memory->setOpponentGoalie(sender, Vector2D(goalie_x, goalie_y), AngleDeg(goalie_body),
-                              current);
+  M_memory->setOpponentGoalie(sender, Vector2D(goalie_x, goalie_y), AngleDeg(goalie_body), current);
   return LENGTH;
 }
 
@@ -472,7 +468,8 @@ int OnePlayerMessageParser::parse(int sender, double, const char* message,
     return 0;
   }
   PlayerBlock p[1];
-  if (!parsePlayers("OnePlayerMessageParser::parse()", "OnePlayerMessageParser", LENGTH, message, p)) {
+  if (!parsePlayers("OnePlayerMessageParser::parse()", "OnePlayerMessageParser", LENGTH, message,
+                    p)) {
     return -1;
   }
   dlog.addText(Logger::SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f)",
@@ -487,7 +484,8 @@ int TwoPlayerMessageParser::parse(int sender, double, const char* message,
     return 0;
   }
   PlayerBlock p[2];
-  if (!parsePlayers("TwoPlayerMessageParser::parse()", "TwoPlayerMessageParser", LENGTH, message, p)) {
+  if (!parsePlayers("TwoPlayerMessageParser::parse()", "TwoPlayerMessageParser", LENGTH, message,
+                    p)) {
     return -1;
   }
   dlog.addText(Logger::SENSOR,
@@ -504,7 +502,8 @@ int ThreePlayerMessageParser::parse(int sender, double, const char* message,
     return 0;
   }
   PlayerBlock p[3];
-  if (!parsePlayers("ThreePlayerMessageParser::parse()", "ThreePlayerMessageParser", LENGTH, message, p)) {
+  if (!parsePlayers("ThreePlayerMessageParser::parse()", "ThreePlayerMessageParser", LENGTH,
+                    message, p)) {
     return -1;
   }
   dlog.addText(Logger::SENSOR,
@@ -580,8 +579,7 @@ bool parseTeamPlayer(const char* name, const char* message, int length, TeamPlay
 
 }  // namespace
 
-int TeammateMessageParser::parse(int sender, double, const char* message,
-                                 const GameTime& current) {
+int TeammateMessageParser::parse(int sender, double, const char* message, const GameTime& current) {
   if (*message != HEADER) {
     return 0;
   }
@@ -589,14 +587,14 @@ int TeammateMessageParser::parse(int sender, double, const char* message,
   if (!parseTeamPlayer("TeammateMessageParser", message, LENGTH, &p)) {
     return -1;
   }
-  dlog.addText(Logger::SENSOR, "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
-               p.unum, p.pos.x, p.pos.y, p.body);
+  dlog.addText(Logger::SENSOR,
+               "TeammateMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
+               p.pos.x, p.pos.y, p.body);
   M_memory->setPlayer(sender, p.unum, p.pos, p.body, -1.0, current);
   return LENGTH;
 }
 
-int OpponentMessageParser::parse(int sender, double, const char* message,
-                                 const GameTime& current) {
+int OpponentMessageParser::parse(int sender, double, const char* message, const GameTime& current) {
   if (*message != HEADER) {
     return 0;
   }
@@ -604,8 +602,9 @@ int OpponentMessageParser::parse(int sender, double, const char* message,
   if (!parseTeamPlayer("OpponentMessageParser", message, LENGTH, &p)) {
     return -1;
   }
-  dlog.addText(Logger::SENSOR, "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
-               p.unum, p.pos.x, p.pos.y, p.body);
+  dlog.addText(Logger::SENSOR,
+               "OpponentMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f", p.unum,
+               p.pos.x, p.pos.y, p.body);
   M_memory->setPlayer(sender, p.unum + 11, p.pos, p.body, -1.0, current);
   return LENGTH;
 }

@@ -40,9 +40,7 @@ bool findSaidText(const char* start, const char** text_begin, const char** text_
 CoachAudioSensor::CoachAudioSensor()
     : M_teammate_message_time(-1, 0), M_trainer_message_time(-1, 0) {}
 
-void CoachAudioSensor::setTeamName(const std::string& name) {
-  M_team_name = '"' + name + '"';
-}
+void CoachAudioSensor::setTeamName(const std::string& name) { M_team_name = '"' + name + '"'; }
 
 bool CoachAudioSensor::addParser(std::shared_ptr<SayMessageParser> parser) {
   if (!parser) {
@@ -83,9 +81,9 @@ void CoachAudioSensor::parsePlayerMessage(const char* message, const GameTime& c
   if (std::sscanf(message, " ( hear %ld ( %7s %31s %d %n ", &cycle, kind, team, &unum, &n_read) !=
           4 ||
       kind[0] != 'p' || n_read == 0) {
-    timePrefix(std::cerr, current) << " ***ERROR*** CoachAudioSensor::parsePlayerMessage()"
-                                   << " heard unsupported message. [" << message << "]"
-                                   << std::endl;
+    timePrefix(std::cerr, current)
+        << " ***ERROR*** CoachAudioSensor::parsePlayerMessage()"
+        << " heard unsupported message. [" << message << "]" << std::endl;
     return;
   }
 
@@ -98,9 +96,9 @@ void CoachAudioSensor::parsePlayerMessage(const char* message, const GameTime& c
   const char* text_begin = nullptr;
   const char* text_end = nullptr;
   if (!findSaidText(message + n_read, &text_begin, &text_end)) {
-    timePrefix(std::cerr, current) << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
-                                   << " Illegal quated message. [" << text_begin << "]"
-                                   << std::endl;
+    timePrefix(std::cerr, current)
+        << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
+        << " Illegal quated message. [" << text_begin << "]" << std::endl;
     return;
   }
 
@@ -147,8 +145,8 @@ void CoachAudioSensor::parseTrainerMessage(const char* message, const GameTime& 
   char sender[32] = {};
   int n_read = 0;
   if (std::sscanf(message, " ( hear %ld %31s %n ", &cycle, sender, &n_read) != 2) {
-    timePrefix(std::cerr, current) << " ***ERRORR*** failed to parse trainer message. ["
-                                   << message << "]" << std::endl;
+    timePrefix(std::cerr, current)
+        << " ***ERRORR*** failed to parse trainer message. [" << message << "]" << std::endl;
     return;
   }
 

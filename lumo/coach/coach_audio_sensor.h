@@ -19,9 +19,9 @@ namespace lumo {
 
 // One heard say message. Copyable.
 struct HearMessage {
-  int M_sender = -1;     // the speaker's uniform number
-  double M_dir = 0.0;    // the speaker's direction; always 0 for the coach
-  std::string M_text;    // the said text without its quotes
+  int M_sender = -1;   // the speaker's uniform number
+  double M_dir = 0.0;  // the speaker's direction; always 0 for the coach
+  std::string M_text;  // the said text without its quotes
 };
 
 class CoachAudioSensor {

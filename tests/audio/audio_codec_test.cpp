@@ -28,7 +28,7 @@ TEST(AudioCodecTest, AlphabetIndicesAndCharactersAreInverse) {
   const struct {
     char ch;
     int index;
-  } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'z', 35}, {'A', 36}, {'Z', 61},
+  } cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'z', 35}, {'A', 36}, {'Z', 61},
                {' ', 62}, {'(', 63}, {')', 64}, {'?', 70}, {'<', 71}, {'_', 73}};
   for (const auto& c : cases) {
     EXPECT_EQ(codec().indexOf(c.ch), c.index) << "character [" << c.ch << "]";
@@ -195,9 +195,8 @@ TEST(AudioCodecTest, Bit19And31PackingsRoundTrip) {
   const struct {
     Vector2D pos;
     Vector2D vel;
-  } cases[] = {{{0.0, 0.0}, {0.0, 0.0}},
-               {{-52.5, 34.0}, {m, -m}},
-               {{17.2, -30.9}, {0.4 * m, -0.77 * m}}};
+  } cases[] = {
+      {{0.0, 0.0}, {0.0, 0.0}}, {{-52.5, 34.0}, {m, -m}}, {{17.2, -30.9}, {0.4 * m, -0.77 * m}}};
   for (const auto& c : cases) {
     const Vector2D q = codec().bit19ToPos(codec().posToBit19(c.pos));
     EXPECT_NEAR(q.x, c.pos.x, 105.0 / 1023.0 / 2 + 1e-9) << c.pos;
@@ -230,7 +229,11 @@ TEST(AudioCodecTest, Base74Numbers) {
   const struct {
     std::int64_t value;
     int digits;
-  } cases[] = {{0, 1}, {0, 5}, {405223, 3}, {123456789, 5}, {2219006623LL, 5},
+  } cases[] = {{0, 1},
+               {0, 5},
+               {405223, 3},
+               {123456789, 5},
+               {2219006623LL, 5},
                {4923990397355877375LL, 10}};  // 74^10 - 1
   for (const auto& c : cases) {
     std::string s;

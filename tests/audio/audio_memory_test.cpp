@@ -64,7 +64,8 @@ TEST(AudioMemoryTest, InterceptsAreSplitBySideWithOneCycleLess) {
   ASSERT_EQ(memory.oppIntercept().size(), 1u);
   EXPECT_EQ(memory.oppIntercept()[0].unum, 4);
   EXPECT_EQ(memory.oppIntercept()[0].cycle, 6);
-  EXPECT_EQ(debugText(memory), "(2 \"OurIntercept:3\")(2 \"OurIntercept:4\")(2 \"OppIntercept:4\")");
+  EXPECT_EQ(debugText(memory),
+            "(2 \"OurIntercept:3\")(2 \"OurIntercept:4\")(2 \"OppIntercept:4\")");
 }
 
 TEST(AudioMemoryTest, PlayersWithoutBodyAndTheRollingHistory) {

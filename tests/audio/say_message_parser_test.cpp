@@ -129,7 +129,8 @@ TEST_F(SayMessageParserTest, PlayerItemsOnKnownValues) {
        stamina_max},
       {item('S', pack({{264, 0}, {171, 0}, {60, 59}, {11, 0}}), 4), 7, -52.5, -34.0, 174.0, 0.0},
       {item('P', pack({{22, 21}, {168, 167}, {109, 108}}), 3), 22, 52.71, 34.04, -360.0, -1.0},
-      {'B' + ball + std::string(item('B', pack({{22, 21}, {106, 105}, {69, 68}, {180, 179}}), 4), 1),
+      {'B' + ball +
+           std::string(item('B', pack({{22, 21}, {106, 105}, {69, 68}, {180, 179}}), 4), 1),
        22, 52.5, 34.0, 178.0, -1.0},
       {item('e', pack({{160, 10}, {400, 200}, {360, 180}, {22, 6}, {191, 95}, {124, 62}}), 7), 7,
        0.225, 0.41, -360.0, -1.0},
@@ -153,7 +154,7 @@ TEST_F(SayMessageParserTest, PlayerItemsOnKnownValues) {
 }
 
 TEST_F(SayMessageParserTest, MultiPlayerItemsStoreTheMostSignificantBlockFirst) {
-  const std::int64_t first = pack({{22, 1}, {168, 0}, {109, 0}});     // number 2
+  const std::int64_t first = pack({{22, 1}, {168, 0}, {109, 0}});       // number 2
   const std::int64_t second = pack({{22, 12}, {168, 100}, {109, 50}});  // number 13
   const std::int64_t third = pack({{22, 21}, {168, 167}, {109, 108}});  // number 22
   const std::int64_t block = 22 * 168 * 109;
@@ -199,8 +200,8 @@ TEST_F(SayMessageParserTest, BallItems) {
 
   // Ball at the centre, vx at its lowest and vy one step below its highest, goalie at (52, 0)
   // facing 90.
-  const std::int64_t bg = pack({{1050, 525}, {680, 340}, {63, 0}, {63, 62}, {160, 155},
-                                {400, 200}, {360, 270}});
+  const std::int64_t bg =
+      pack({{1050, 525}, {680, 340}, {63, 0}, {63, 62}, {160, 155}, {400, 200}, {360, 270}});
   ASSERT_EQ(parse(item('G', bg, 9)), 10);
   ASSERT_EQ(M_memory->ball().size(), 3u);
   EXPECT_NEAR(M_memory->ball()[2].pos.x, 0.0, 1e-9);
@@ -235,10 +236,18 @@ TEST_F(SayMessageParserTest, RatesAndLines) {
     ASSERT_EQ(parse(c.text), 2) << c.text;
     double stored = 0.0;
     switch (c.text[0]) {
-      case 'o': stored = M_memory->offsideLine().back().x; break;
-      case 'd': stored = M_memory->defenseLine().back().x; break;
-      case 's': stored = M_memory->stamina().back().rate; break;
-      default: stored = M_memory->recovery().back().rate; break;
+      case 'o':
+        stored = M_memory->offsideLine().back().x;
+        break;
+      case 'd':
+        stored = M_memory->defenseLine().back().x;
+        break;
+      case 's':
+        stored = M_memory->stamina().back().rate;
+        break;
+      default:
+        stored = M_memory->recovery().back().rate;
+        break;
     }
     EXPECT_NEAR(stored, c.value, 1e-9) << c.text;
   }
@@ -294,8 +303,9 @@ TEST_F(SayMessageParserTest, FailuresReportAndStoreNothing) {
       {"b0000,", "***ERROR*** BallMessageParser::parse() Failed to decode ball [0000,]"},
       {"p00000000", "PassMessageParser::parse() Illegal pass pass message [p00000000] len = 9"},
       {"p000," + ball, "PassMessageParser::parse() Failed to parse [000,"},
-      {"p0001" + std::string("0000,"), "***ERROR*** PassMessageParser::parse() Failed to decode "
-                                       "ball [0000,]"},
+      {"p0001" + std::string("0000,"),
+       "***ERROR*** PassMessageParser::parse() Failed to decode "
+       "ball [0000,]"},
       {"i5", "InterceptMessageParser::parse() Illegal message = [i5]"},
       {"i0a", "InterceptMessageParser::parse()  Illegal player number. message = [0a]"},
       {"in0", "InterceptMessageParser::parse()  Illegal player number. message = [n0]"},
@@ -331,8 +341,9 @@ TEST_F(SayMessageParserTest, FailuresReportAndStoreNothing) {
       {"O000", "OpponentMessageParser::parse() Illegal message [O000] len = 4"},
       {"O,000", "OpponentMessageParser::parse() Failed to parse [,000]"},
       {"B00000000", "BallPlayerMessageParser::parse() Illegal message [B00000000] len = 9"},
-      {"B0000,0000", "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball "
-                     "[0000,0000]"},
+      {"B0000,0000",
+       "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball "
+       "[0000,0000]"},
       {"B" + ball + "000,", "BallPlayerMessageParser::parse() Failed to parse [000,]"},
   };
   for (const auto& c : cases) {
@@ -349,8 +360,10 @@ TEST_F(SayMessageParserTest, StaminaOutsideTheAlphabetReportsTheCodecFirst) {
   int result = 0;
   const std::string err = stderrOf([&] { result = parse("s,"); });
   EXPECT_EQ(result, -1);
-  const auto codec_report = err.find("AudioCodec::decodeCharToPercentage. Unsupported character [,]");
-  const auto stamina_report = err.find("StaminaMessageParser::parser() Failed to read stamina rate [,]");
+  const auto codec_report =
+      err.find("AudioCodec::decodeCharToPercentage. Unsupported character [,]");
+  const auto stamina_report =
+      err.find("StaminaMessageParser::parser() Failed to read stamina rate [,]");
   ASSERT_NE(codec_report, std::string::npos) << err;
   ASSERT_NE(stamina_report, std::string::npos) << err;
   EXPECT_LT(codec_report, stamina_report);

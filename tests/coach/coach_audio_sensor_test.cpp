@@ -167,9 +167,8 @@ TEST_F(CoachAudioSensorTest, ItemsBackToBackAndAnUnsupportedRest) {
 
 TEST_F(CoachAudioSensorTest, BadItemStopsTheTextAndKeepsWhatCameBefore) {
   M_sensor.setTeamName("T");
-  const std::string err = stderrOf([&] {
-    M_sensor.parsePlayerMessage("(hear 8 (p \"T\" 4) \"wr,s_\")", GameTime(8, 0));
-  });
+  const std::string err = stderrOf(
+      [&] { M_sensor.parsePlayerMessage("(hear 8 (p \"T\" 4) \"wr,s_\")", GameTime(8, 0)); });
   EXPECT_NE(err.find("RecoveryMessageParser::parser() Failed to read recovery rate [,s_]"),
             std::string::npos)
       << err;
@@ -185,14 +184,15 @@ TEST_F(CoachAudioSensorTest, SaidTextForms) {
     const char* message;
     const char* text;
   } cases[] = {
-      {"(hear 1 (p \"T\" 2) w)", "w"},                 // bare: up to the last ")"
-      {"(hear 1 (p \"T\" 2) \"w\")", "w"},             // quoted
-      {"(hear 1 (p \"T\" 2)   \"s_ w\")", "s_ w"},     // blanks before and inside
-      {"(hear 1 (p \"T\" 2) \"w)\")", "w)"},           // up to the last quote
-      {"(hear 1 (player \"T\" 2) \"w\")", "w"},        // any kind word starting with p
+      {"(hear 1 (p \"T\" 2) w)", "w"},              // bare: up to the last ")"
+      {"(hear 1 (p \"T\" 2) \"w\")", "w"},          // quoted
+      {"(hear 1 (p \"T\" 2)   \"s_ w\")", "s_ w"},  // blanks before and inside
+      {"(hear 1 (p \"T\" 2) \"w)\")", "w)"},        // up to the last quote
+      {"(hear 1 (player \"T\" 2) \"w\")", "w"},     // any kind word starting with p
   };
   for (const auto& c : cases) {
-    const std::string err = stderrOf([&] { M_sensor.parsePlayerMessage(c.message, GameTime(1, 0)); });
+    const std::string err =
+        stderrOf([&] { M_sensor.parsePlayerMessage(c.message, GameTime(1, 0)); });
     EXPECT_EQ(err, "") << c.message;
     ASSERT_FALSE(M_sensor.teammateMessages().empty()) << c.message;
     EXPECT_EQ(M_sensor.teammateMessages().back().M_text, c.text) << c.message;
@@ -216,13 +216,15 @@ TEST_F(CoachAudioSensorTest, RejectedMessagesAreReportedAndChangeNothing) {
       {"(hear 5 (p \"T\" 12) \"w\")",
        "[5, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage. Illegal player number = 12\n"},
       {"(hear 5 (p \"T\" 0) \"w\")", "Illegal player number = 0\n"},
-      {"(hear 5 (p \"T\" 2) \"w", "[5, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage. "
-                                  "Illegal quated message. [w]\n"},
+      {"(hear 5 (p \"T\" 2) \"w",
+       "[5, 0] ***ERROR*** CoachAudioSensor::parsePlayerMessage. "
+       "Illegal quated message. [w]\n"},
       {"(hear 5 (p \"T\" 2) w", "Illegal quated message. [w]\n"},
       {"(hear 5 (p \"T\" 2", "Illegal quated message. []\n"},
   };
   for (const auto& c : cases) {
-    const std::string err = stderrOf([&] { M_sensor.parsePlayerMessage(c.message, GameTime(5, 0)); });
+    const std::string err =
+        stderrOf([&] { M_sensor.parsePlayerMessage(c.message, GameTime(5, 0)); });
     EXPECT_NE(err.find(c.report), std::string::npos) << c.message << ": " << err;
   }
   // An empty text is dropped silently.
@@ -243,7 +245,8 @@ TEST_F(CoachAudioSensorTest, ParserRegistration) {
 
   auto other_memory = std::make_shared<AudioMemory>();
   err = stderrOf([&] {
-    EXPECT_FALSE(M_sensor.addParser(std::make_shared<lumo::WaitRequestMessageParser>(other_memory)));
+    EXPECT_FALSE(
+        M_sensor.addParser(std::make_shared<lumo::WaitRequestMessageParser>(other_memory)));
   });
   EXPECT_NE(err.find(" ***ERROR*** CoachAudioSensor::addParser() parser for [w] is already "
                      "registered.\n"),
