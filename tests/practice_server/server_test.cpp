@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/json_value.h"
 #include "tools/practice_server/zlib_codec.h"
 
 namespace practice {
@@ -380,16 +381,26 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
   EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
   EXPECT_EQ(referee.back(), "(hear 40 referee time_up)");
   EXPECT_EQ(run.child.wait(5000), 0);
-  const std::string card = run.scorecard();
-  EXPECT_NE(card.find("\"changed\": 2, \"announced\": 2, \"right\": 1, \"wrong\": 1"),
-            std::string::npos)
-      << card;
-  EXPECT_NE(card.find("\"missed_thinks\": 0"), std::string::npos) << card;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(card, m, std::regex("\"think_to_done\": \\{\"count\": ([0-9]+)")));
-  EXPECT_GT(std::stoi(m[1]), 40);
-  ASSERT_TRUE(std::regex_search(card, m, std::regex("\"echo\": \\{\"count\": ([0-9]+)")));
-  EXPECT_GT(std::stoi(m[1]), 40);
+  bool ok = false;
+  const lumo_test::JsonValue card = lumo_test::JsonValue::parse(run.scorecard(), &ok);
+  ASSERT_TRUE(ok) << run.scorecard();
+  EXPECT_EQ(card["cycles"].integer(), 40);
+  const lumo_test::JsonValue& me = card["coaches"][0];
+  EXPECT_EQ(me["team"].str(), "DRAVIN_base");
+  EXPECT_EQ(me["side"].str(), "l");
+  const lumo_test::JsonValue& types = me["opponent_types"];
+  EXPECT_EQ(types["changed"].integer(), 2);
+  EXPECT_EQ(types["announced"].integer(), 2);
+  EXPECT_EQ(types["right"].integer(), 1);
+  EXPECT_EQ(types["wrong"].integer(), 1);
+  EXPECT_EQ(types["changes"][0]["unum"].integer(), 4);
+  EXPECT_TRUE(types["changes"][0]["right"].boolean());
+  EXPECT_EQ(types["changes"][1]["announced_type"].integer(), 9);
+  EXPECT_EQ(me["missed_thinks"].integer(), 0);
+  EXPECT_GT(me["think_to_done"]["count"].integer(), 40);
+  EXPECT_GT(me["think_to_done"]["median_us"].number(), 0.0);
+  EXPECT_GT(card["echo"]["count"].integer(), 40);
+  EXPECT_TRUE(me["bye"].boolean());
 }
 
 TEST(PracticeServerTest, RealTimeStepsRunWithoutThinkOrDone) {

@@ -215,6 +215,11 @@ std::string Scorecard::toJson() const {
     for (std::size_t i = 0; i < c.first_substitution_refusals.size(); ++i) {
       o << (i ? ", " : "") << jsonString(c.first_substitution_refusals[i]);
     }
+    o << "], \"requests\": [";
+    for (std::size_t i = 0; i < c.first_substitution_requests.size(); ++i) {
+      o << (i ? ", " : "") << "[" << c.first_substitution_requests[i].first << ", "
+        << c.first_substitution_requests[i].second << "]";
+    }
     o << "]},\n      \"substitutions\": [";
     for (std::size_t i = 0; i < c.substitutions.size(); ++i) {
       const Substitution& s = c.substitutions[i];

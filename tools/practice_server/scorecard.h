@@ -59,7 +59,8 @@ struct CoachCard {
   std::array<int, 11> kick_off_types{};
   bool kicked_off = false;
   std::vector<std::string> first_substitution_refusals;
-  std::vector<Substitution> substitutions;  // after kick-off
+  std::vector<std::pair<int, int>> first_substitution_requests;  // accepted (unum, type)
+  std::vector<Substitution> substitutions;                       // after kick-off
   // Logo.
   int tile_messages = 0;
   int tiles_refused = 0;

@@ -931,6 +931,9 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
   M_world->changeType(p, type);
   M_brain->removeSprinter(index);
   const long cycle = M_referee->cycle();
+  if (requester && !M_referee->kickedOff()) {
+    M_card.coaches[requester->card].first_substitution_requests.emplace_back(unum, type);
+  }
   if (requester && M_referee->kickedOff()) {
     Substitution sub;
     sub.cycle = cycle;
