@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "coach_test_util.h"
+#include "lumo/params/player_type.h"
 
 namespace {
 
