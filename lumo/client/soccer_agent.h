@@ -1,0 +1,53 @@
+// Abstract agent driven by the client event loop.
+#ifndef LUMO_CLIENT_SOCCER_AGENT_H
+#define LUMO_CLIENT_SOCCER_AGENT_H
+
+namespace lumo {
+
+class BasicClient;
+class CmdLineParser;
+
+// Anything that can read its options, start, react to one incoming server message, react to
+// a receive time-out and shut down. BasicClient calls the hooks in a fixed pattern: the
+// start hook once, then the message and time-out hooks while the server is alive, then the
+// exit hook exactly once. The client is borrowed: it must outlive the agent's run.
+// Not copyable. Single-threaded.
+class SoccerAgent {
+ public:
+  SoccerAgent();
+  SoccerAgent(const SoccerAgent&) = delete;
+  SoccerAgent& operator=(const SoccerAgent&) = delete;
+  virtual ~SoccerAgent();
+
+  // Prints the framework banner, attaches client and reads the options from the arguments
+  // through initImpl. On failure marks the client not alive and returns false.
+  bool init(BasicClient* client, int argc, const char* const* argv);
+
+ protected:
+  friend class BasicClient;
+
+  // Reads every option the agent knows; false stops the program before any connection.
+  virtual bool initImpl(CmdLineParser& cmd_parser) = 0;
+  // Online: connects through the client, sends the first command; false when it cannot start.
+  virtual bool handleStart() = 0;
+  // Offline: prepares the replay input and marks the client alive; false to stop.
+  virtual bool handleStartOffline();
+  // The socket is readable: drain every pending message through the client.
+  virtual void handleMessage() = 0;
+  // Offline: reads and processes one replayed message.
+  virtual void handleMessageOffline();
+  // timeout_count consecutive empty waits, waited_msec milliseconds since the last message.
+  virtual void handleTimeout(int timeout_count, int waited_msec) = 0;
+  // Called once when the loop ends.
+  virtual void handleExit() = 0;
+
+  // The event loop driving this agent; null until init.
+  BasicClient* client() const { return M_client; }
+
+ private:
+  BasicClient* M_client;
+};
+
+}  // namespace lumo
+
+#endif
