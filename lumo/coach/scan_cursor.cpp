@@ -1,7 +1,10 @@
 #include "lumo/coach/scan_cursor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -71,12 +74,96 @@ const char* exponentEnd(const char* p, const char* end) {
   return p == digits ? nullptr : p;
 }
 
+// Exact powers of ten: every one up to 1e22 is a double without rounding.
+constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads an unsigned decimal number (digits, optional point and digits, optional complete
+// exponent) at p; false when it has no digit. *value_end is the end of what the value was
+// read from. The common short numbers of server messages are converted directly: a mantissa of
+// at most 2^53 and a power of ten of at most 22 are both exact doubles, so one multiplication
+// or division rounds exactly once, to the same double the C library gives. Anything else goes
+// through std::from_chars.
+bool readDecimal(const char* p, const char* end, double* value, const char** value_end) {
+  const char* q = p;
+  std::uint64_t mantissa = 0;
+  int significant = 0;  // digits in the mantissa, leading zeros not counted
+  int exponent = 0;
+  bool digits = false;
+  bool exact = true;
+  const auto digit = [&](char c, bool fraction) {
+    digits = true;
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (mantissa != 0) {
+        ++significant;
+      }
+      if (fraction) {
+        --exponent;
+      }
+    } else {
+      exact = false;
+    }
+  };
+  while (q != end && isDigit(*q)) {
+    digit(*q, false);
+    ++q;
+  }
+  if (q != end && *q == '.') {
+    ++q;
+    while (q != end && isDigit(*q)) {
+      digit(*q, true);
+      ++q;
+    }
+  }
+  if (!digits) {
+    return false;
+  }
+  if (q != end && lower(*q) == 'e') {
+    const char* e = q + 1;
+    bool negative = false;
+    if (e != end && (*e == '+' || *e == '-')) {
+      negative = (*e == '-');
+      ++e;
+    }
+    if (e != end && isDigit(*e)) {
+      int n = 0;
+      while (e != end && isDigit(*e)) {
+        if (n < 10000) {
+          n = n * 10 + (*e - '0');
+        } else {
+          exact = false;
+        }
+        ++e;
+      }
+      exponent += negative ? -n : n;
+      q = e;
+    }
+  }
+  *value_end = q;
+
+  if (exact && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+    const double m = static_cast<double>(mantissa);
+    *value = exponent < 0 ? m / POW10[-exponent] : m * POW10[exponent];
+    return true;
+  }
+  double v = 0.0;
+  const std::from_chars_result r = std::from_chars(p, q, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    v = convertOutOfRange(p, q, false);
+  }
+  *value = v;
+  return true;
+}
+
 }  // namespace
 
 void ScanCursor::skipSpace() {
-  while (M_pos != M_end && isSpace(*M_pos)) {
-    ++M_pos;
+  const char* p = M_pos;
+  while (p != M_end && isSpace(*p)) {
+    ++p;
   }
+  M_pos = p;
 }
 
 bool ScanCursor::literal(std::string_view chars) {
@@ -90,9 +177,11 @@ bool ScanCursor::literal(std::string_view chars) {
 }
 
 bool ScanCursor::readDouble(double* value) {
-  skipSpace();
-  const char* p = M_pos;
   const char* const end = M_end;
+  const char* p = M_pos;
+  while (p != end && isSpace(*p)) {
+    ++p;
+  }
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) {
     negative = (*p == '-');
@@ -154,36 +243,22 @@ bool ScanCursor::readDouble(double* value) {
     v = convert(mantissa, value_end, true);
     p = q;
   } else {
-    const char* q = p;
-    bool digits = false;
-    while (q != end && isDigit(*q)) {
-      ++q;
-      digits = true;
-    }
-    if (q != end && *q == '.') {
-      ++q;
-      while (q != end && isDigit(*q)) {
-        ++q;
-        digits = true;
-      }
-    }
-    if (!digits) {
+    if (!isDigit(*p) && *p != '.') {
       return false;
     }
-    const char* value_end = q;
+    const char* value_end = nullptr;
+    if (!readDecimal(p, end, &v, &value_end)) {
+      return false;
+    }
+    // The C library also consumes the letter and sign of an incomplete exponent ("1e",
+    // "1e+"), without using them.
+    const char* q = value_end;
     if (q != end && lower(*q) == 'e') {
-      const char* e = exponentEnd(q + 1, end);
-      if (e != nullptr) {
-        value_end = e;
-        q = e;
-      } else {
-        q = q + 1;
-        if (q != end && (*q == '+' || *q == '-')) {
-          ++q;
-        }
+      ++q;
+      if (q != end && (*q == '+' || *q == '-')) {
+        ++q;
       }
     }
-    v = convert(p, value_end, false);
     p = q;
   }
 
@@ -193,8 +268,10 @@ bool ScanCursor::readDouble(double* value) {
 }
 
 bool ScanCursor::readInt(int* value) {
-  skipSpace();
   const char* p = M_pos;
+  while (p != M_end && isSpace(*p)) {
+    ++p;
+  }
   bool negative = false;
   if (p != M_end && (*p == '+' || *p == '-')) {
     negative = (*p == '-');
@@ -236,23 +313,21 @@ bool ScanCursor::readInt(int* value) {
 }
 
 bool ScanCursor::readNonBlank(std::size_t max_length, std::string_view* token) {
-  const char* const start = M_pos;
-  std::size_t n = 0;
-  while (n < max_length && M_pos != M_end && *M_pos != ' ') {
-    ++M_pos;
-    ++n;
-  }
+  const std::size_t room = std::min(max_length, static_cast<std::size_t>(M_end - M_pos));
+  const void* blank = std::memchr(M_pos, ' ', room);
+  const std::size_t n =
+      blank != nullptr ? static_cast<std::size_t>(static_cast<const char*>(blank) - M_pos) : room;
   if (n == 0) {
     return false;
   }
-  *token = std::string_view(start, n);
+  *token = std::string_view(M_pos, n);
+  M_pos += n;
   return true;
 }
 
 bool ScanCursor::skipTo(char c) {
-  while (M_pos != M_end && *M_pos != c) {
-    ++M_pos;
-  }
+  const void* found = std::memchr(M_pos, c, static_cast<std::size_t>(M_end - M_pos));
+  M_pos = found != nullptr ? static_cast<const char*>(found) : M_end;
   return M_pos != M_end;
 }
 

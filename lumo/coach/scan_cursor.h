@@ -50,8 +50,9 @@ class ScanCursor {
   // text has none.
   bool skipTo(char c);
 
+  // The C library's white space: blank, and tab to carriage return ('\t' 9 ... '\r' 13).
   static bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -120,6 +121,43 @@ TEST(ScanCursorTest, ReadsDoublesExactlyAsTheCLibraryScanDoesOnEveryPrefix) {
     for (std::size_t k = 0; k <= text.size(); ++k) {
       expectSameDouble(text.substr(0, k));
     }
+  }
+}
+
+// Numbers of every shape the server writes and some it does not (long mantissas, large and
+// small exponents), generated from a fixed seed: each must give the C library's double.
+TEST(ScanCursorTest, ReadsGeneratedDecimalNumbersToTheSameDoubleAsTheCLibrary) {
+  std::uint64_t state = 20240611;
+  const auto next = [&state](std::uint64_t n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % n;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    if (next(3) == 0) {
+      text += next(2) == 0 ? '-' : '+';
+    }
+    const std::uint64_t int_digits = next(10);
+    for (std::uint64_t d = 0; d < int_digits; ++d) {
+      text += static_cast<char>('0' + next(10));
+    }
+    if (next(2) == 0) {
+      text += '.';
+      const std::uint64_t frac_digits = next(next(4) == 0 ? 25 : 8);
+      for (std::uint64_t d = 0; d < frac_digits; ++d) {
+        text += static_cast<char>('0' + next(10));
+      }
+    }
+    if (next(3) == 0) {
+      text += next(2) == 0 ? 'e' : 'E';
+      const std::uint64_t sign = next(3);
+      text += sign == 0 ? "-" : sign == 1 ? "+" : "";
+      const std::uint64_t exp_digits = next(4);
+      for (std::uint64_t d = 0; d < exp_digits; ++d) {
+        text += static_cast<char>('0' + next(10));
+      }
+    }
+    expectSameDouble(text);
   }
 }
 
