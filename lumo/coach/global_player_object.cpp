@@ -53,9 +53,9 @@ void GlobalPlayerObject::setPlayerType(int id) {
 }
 
 std::ostream& GlobalPlayerObject::print(std::ostream& os) const {
-  os << "Player (" << (M_side == LEFT ? "l " : "r ") << M_unum << (M_goalie ? " g) " : ") ")
-     << '(' << M_pos.x << ", " << M_pos.y << ')' << ' ' << '(' << M_vel.x << ", " << M_vel.y << ')'
-     << ' ' << M_body.degrees() << ' ' << M_face.degrees();
+  os << "Player (" << (M_side == LEFT ? "l " : "r ") << M_unum << (M_goalie ? " g) " : ") ") << '('
+     << M_pos.x << ", " << M_pos.y << ')' << ' ' << '(' << M_vel.x << ", " << M_vel.y << ')' << ' '
+     << M_body.degrees() << ' ' << M_face.degrees();
   if (M_pointto_count > 0) {
     os << " arm:cycle=" << M_pointto_count << "dir=" << M_pointto_dir.degrees();
   }

@@ -97,9 +97,8 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor,
   const GameTime last = M_see_time;
   if (!(time.cycle() == last.cycle() + 1 || time.stopped() == last.stopped() + 1 ||
         (time.cycle() == last.cycle() && last.stopped() > 0 && time.stopped() == 0))) {
-    std::cerr << "global_world_model " << __LINE__
-              << " missed cycles? last updated time = " << last << " current = " << time
-              << std::endl;
+    std::cerr << "global_world_model " << __LINE__ << " missed cycles? last updated time = " << last
+              << " current = " << time << std::endl;
   }
 
   M_time = time;
@@ -237,8 +236,9 @@ void GlobalWorldModel::updateTeammateStamina() {
       continue;
     }
     const double recovery = sp.recoverMin() + (sp.recoverInit() - sp.recoverMin()) * r.rate;
-    dlog.addText(Logger::WORLD, "global_world_model:(updateTeammateStamina) sender=%d recovery=%.3f",
-                 r.sender, recovery);
+    dlog.addText(Logger::WORLD,
+                 "global_world_model:(updateTeammateStamina) sender=%d recovery=%.3f", r.sender,
+                 recovery);
     if (GlobalPlayerObject* p = findPlayer(M_our_side, r.sender)) {
       p->M_recovery = recovery;
     }
@@ -255,20 +255,20 @@ void GlobalWorldModel::setTeamName(SideID side, const std::string& name) {
   } else if (side == RIGHT) {
     M_team_name_right = name;
   } else {
-    std::cerr << "global_world_model" << ':' << __LINE__ << " *** ERROR *** Invalid side = "
-              << static_cast<int>(side) << std::endl;
+    std::cerr << "global_world_model" << ':' << __LINE__
+              << " *** ERROR *** Invalid side = " << static_cast<int>(side) << std::endl;
   }
 }
 
 void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   if (side == NEUTRAL) {
-    std::cerr << "global_world_model" << ':' << __LINE__ << " ***ERROR*** Illegal side = "
-              << static_cast<int>(side) << std::endl;
+    std::cerr << "global_world_model" << ':' << __LINE__
+              << " ***ERROR*** Illegal side = " << static_cast<int>(side) << std::endl;
     return;
   }
   if (!validUnum(unum)) {
-    std::cerr << "global_world_model" << ':' << __LINE__ << " ***ERROR*** Illegal unum "
-              << unum << std::endl;
+    std::cerr << "global_world_model" << ':' << __LINE__ << " ***ERROR*** Illegal unum " << unum
+              << std::endl;
     return;
   }
   if (type != -1 && (type < 0 || type >= PlayerParam::instance().playerTypes())) {
@@ -313,7 +313,8 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
 
 void GlobalWorldModel::setYellowCard(SideID side, int unum) {
   if (!validUnum(unum)) {
-    std::cerr << ourTeamName() << " coach:" << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
               << " Illegal uniform number" << unum << std::endl;
     return;
   }
@@ -325,14 +326,16 @@ void GlobalWorldModel::setYellowCard(SideID side, int unum) {
   } else if (side == RIGHT) {
     M_yellow_card_right[static_cast<std::size_t>(unum - 1)] = true;
   } else {
-    std::cerr << ourTeamName() << " coach:" << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
               << " Illegal side" << std::endl;
   }
 }
 
 void GlobalWorldModel::setRedCard(SideID side, int unum) {
   if (!validUnum(unum)) {
-    std::cerr << ourTeamName() << " coach:" << " ***ERROR*** (GlobalWorldModel::setRedCard) "
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setRedCard) "
               << " Illegal uniform number" << unum << std::endl;
     return;
   }
@@ -344,7 +347,8 @@ void GlobalWorldModel::setRedCard(SideID side, int unum) {
   } else if (side == RIGHT) {
     M_red_card_right[static_cast<std::size_t>(unum - 1)] = true;
   } else {
-    std::cerr << ourTeamName() << " coach:" << " ***ERROR*** (GlobalWorldModel::setRedCard) "
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setRedCard) "
               << " Illegal side" << std::endl;
   }
 }
@@ -378,13 +382,13 @@ const GlobalPlayerObject* GlobalWorldModel::opponent(int unum) const {
 
 int GlobalWorldModel::playerTypeId(SideID side, int unum) const {
   if (side == NEUTRAL) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) " << "invalid side = "
-              << static_cast<int>(side) << std::endl;
+    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
     return -1;
   }
   if (!validUnum(unum)) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) " << "invalid unum = " << unum
-              << std::endl;
+    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) "
+              << "invalid unum = " << unum << std::endl;
     return -1;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
@@ -393,13 +397,13 @@ int GlobalWorldModel::playerTypeId(SideID side, int unum) const {
 
 bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
   if (side == NEUTRAL) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) " << "invalid side = "
-              << static_cast<int>(side) << std::endl;
+    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
     return false;
   }
   if (!validUnum(unum)) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) " << "invalid unum = " << unum
-              << std::endl;
+    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) "
+              << "invalid unum = " << unum << std::endl;
     return false;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
@@ -408,13 +412,13 @@ bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
 
 bool GlobalWorldModel::isRedCarded(SideID side, int unum) const {
   if (side == NEUTRAL) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) " << "invalid side = "
-              << static_cast<int>(side) << std::endl;
+    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
     return false;
   }
   if (!validUnum(unum)) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) " << "invalid unum = " << unum
-              << std::endl;
+    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) "
+              << "invalid unum = " << unum << std::endl;
     return false;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
@@ -429,14 +433,16 @@ bool GlobalWorldModel::canSubstitute(int unum, int type) const {
   const std::string& name = ourTeamName();
 
   if (!validUnum(unum)) {
-    std::cerr << name << " coach:" << " ***WARNING*** (GlobalWorldModel::canSubstitute)"
+    std::cerr << name << " coach:"
+              << " ***WARNING*** (GlobalWorldModel::canSubstitute)"
               << " illegal uniform number " << unum << std::endl;
     dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) illegal uniform number %d",
                  unum);
     return false;
   }
   if (type < 0 || type >= pp.playerTypes()) {
-    std::cerr << name << " coach:" << " ***WARNING*** (GlobalWorldModel::canSubstitute)"
+    std::cerr << name << " coach:"
+              << " ***WARNING*** (GlobalWorldModel::canSubstitute)"
               << " illegal player type id " << type << std::endl;
     dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) illegal player type id %d",
                  type);
@@ -445,7 +451,8 @@ bool GlobalWorldModel::canSubstitute(int unum, int type) const {
   const int substitute_count =
       M_our_side == LEFT ? M_substitute_count_left : M_substitute_count_right;
   if (M_time.cycle() > 0 && substitute_count >= pp.subsMax()) {
-    std::cerr << name << " coach:" << " over the substitution max." << std::endl;
+    std::cerr << name << " coach:"
+              << " over the substitution max." << std::endl;
     dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) over the substitution max");
     return false;
   }
@@ -456,16 +463,17 @@ bool GlobalWorldModel::canSubstitute(int unum, int type) const {
   const std::vector<int>& used =
       M_our_side == LEFT ? M_player_type_used_count_left : M_player_type_used_count_right;
   if (static_cast<std::size_t>(type) >= used.size()) {
-    std::cerr << name << " coach: " << " used_count range over " << "vector::_M_range_check"
-              << std::endl;
-    dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) used_count range over. type=%d",
-                 type);
+    std::cerr << name << " coach: "
+              << " used_count range over "
+              << "vector::_M_range_check" << std::endl;
+    dlog.addText(Logger::WORLD,
+                 "global_world_model: (canSubstitute) used_count range over. type=%d", type);
     return false;
   }
   const int count = used[static_cast<std::size_t>(type)];
   if (count >= pp.ptMax()) {
-    std::cerr << name << " coach:" << " over the ptMax. type=" << type << " used_count=" << count
-              << std::endl;
+    std::cerr << name << " coach:"
+              << " over the ptMax. type=" << type << " used_count=" << count << std::endl;
     dlog.addText(Logger::WORLD,
                  "global_world_model: (canSubstitute) over the ptMax. type=%d used_count=%d", type,
                  count);
@@ -531,8 +539,8 @@ const GlobalPlayerObject* GlobalWorldModel::getPlayerNearestTo(const Vector2D& p
 
 std::ostream& GlobalWorldModel::print(std::ostream& os) const {
   os << "coach world " << M_time << '\n'
-     << "Ball: " << '(' << M_ball_pos.x << ", " << M_ball_pos.y << ')' << ' ' << '('
-     << M_ball_vel.x << ", " << M_ball_vel.y << ')' << '\n';
+     << "Ball: " << '(' << M_ball_pos.x << ", " << M_ball_pos.y << ')' << ' ' << '(' << M_ball_vel.x
+     << ", " << M_ball_vel.y << ')' << '\n';
   for (const GlobalPlayerObject& p : M_players) {
     p.print(os) << '\n';
   }

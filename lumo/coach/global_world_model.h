@@ -161,7 +161,6 @@ class GlobalWorldModel {
   int M_freeform_send_count;
   // The time of the last training announcement of the referee.
   GameTime M_training_time;
-
 };
 
 }  // namespace lumo

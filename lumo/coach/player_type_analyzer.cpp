@@ -201,9 +201,8 @@ void PlayerTypeAnalyzer::analyze() {
       continue;
     }
 
-    const int ruled_out = static_cast<int>(
-        std::count_if(d->M_invalid_flags.begin(), d->M_invalid_flags.end(),
-                      [](int flag) { return flag != 0; }));
+    const int ruled_out = static_cast<int>(std::count_if(
+        d->M_invalid_flags.begin(), d->M_invalid_flags.end(), [](int flag) { return flag != 0; }));
     if (ruled_out == n) {
       std::cout << M_world.time() << ' ' << M_world.ourTeamName()
                 << " Coach: no player type for opponent " << p->unum() << ". restart analysis."
@@ -451,8 +450,8 @@ void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
       const double max_accel = maxAccel(t);
       if (accel > speed / decay * player_rand / (player_rand + 1.0) + max_accel + 0.0001) {
         d->M_invalid_flags[id] = 1;
-      } else if (move_dist >
-                 (player_rand + 1.0) * (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel)) {
+      } else if (move_dist > (player_rand + 1.0) *
+                                 (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel)) {
         d->M_invalid_flags[id] = 1;
       }
     });

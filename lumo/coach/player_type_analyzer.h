@@ -25,15 +25,15 @@ class PlayerTypeAnalyzer {
  public:
   // What is known and was observed of one player.
   struct Data {
-    bool M_turned;          // the body direction changed since the last update
-    bool M_kicked;          // the view showed the kick flag
-    bool M_tackling;        // the view showed the tackle flag
-    bool M_referee_moved;   // the referee may have moved the player (opponents only)
-    bool M_collided;        // the player may have collided (opponents only)
-    bool M_kick_candidate;  // the player may have kicked the ball
-    Vector2D M_pos;         // position at the last update
-    Vector2D M_vel;         // velocity at the last update
-    double M_body;          // body direction at the last update; -360 while unknown
+    bool M_turned;                     // the body direction changed since the last update
+    bool M_kicked;                     // the view showed the kick flag
+    bool M_tackling;                   // the view showed the tackle flag
+    bool M_referee_moved;              // the referee may have moved the player (opponents only)
+    bool M_collided;                   // the player may have collided (opponents only)
+    bool M_kick_candidate;             // the player may have kicked the ball
+    Vector2D M_pos;                    // position at the last update
+    Vector2D M_vel;                    // velocity at the last update
+    double M_body;                     // body direction at the last update; -360 while unknown
     std::vector<int> M_invalid_flags;  // 1 where the type has been ruled out
     int M_type;  // 0: never analysed (default type), -1: being analysed, else the type found
 

@@ -51,9 +51,7 @@ class ScanCursor {
   bool skipTo(char c);
 
   // The C library's white space: blank, and tab to carriage return ('\t' 9 ... '\r' 13).
-  static bool isSpace(char c) {
-    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
-  }
+  static bool isSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
 
  private:
   const char* M_pos;

@@ -81,8 +81,8 @@ std::string makeView(long cycle, double bx, double by, double bvx, double bvy,
                      const std::vector<ViewPlayer>& players) {
   std::ostringstream os;
   os << std::setprecision(12);
-  os << "(see_global " << cycle << " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " << bx << ' ' << by
-     << ' ' << bvx << ' ' << bvy << ')';
+  os << "(see_global " << cycle << " ((g r) 52.5 0) ((g l) -52.5 0) ((b) " << bx << ' ' << by << ' '
+     << bvx << ' ' << bvy << ')';
   for (const ViewPlayer& p : players) {
     os << " ((p \"" << (p.side == 'l' ? "LEFT_T" : "RIGHT_T") << "\" " << p.unum
        << (p.goalie ? " goalie" : "") << ") " << p.x << ' ' << p.y << ' ' << p.vx << ' ' << p.vy

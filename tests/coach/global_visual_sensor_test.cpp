@@ -145,15 +145,15 @@ TEST_F(GlobalVisualSensorTest, ReadsFlagsCardsAndPointingDirectionNormalised) {
       {"-45 f r", false, 0, 1, GlobalPlayerObject::RED, 1, -45.0},
       {"k", true, 0, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},
       {"t", false, 1, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},
-      {"kick", true, 0, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},  // the first letter decides
+      {"kick", true, 0, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},    // the first letter decides
       {"inf k", false, 0, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},  // not finite: tokens end
       {"nan k", false, 0, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},
       {"? k", false, 0, 0, GlobalPlayerObject::NO_CARD, 0, 0.0},  // no number: tokens end
       {"540", false, 0, 0, GlobalPlayerObject::NO_CARD, 1, 180.0},
   };
   for (const Case& c : cases) {
-    const std::string msg = lumo_test::makeView(
-        3, 0, 0, 0, 0, {{'l', 5, 1.0, 2.0, 0.1, 0.2, 10.0, 20.0, c.tokens}});
+    const std::string msg =
+        lumo_test::makeView(3, 0, 0, 0, 0, {{'l', 5, 1.0, 2.0, 0.1, 0.2, 10.0, 20.0, c.tokens}});
     ASSERT_EQ("", parse(msg)) << c.tokens;
     ASSERT_EQ(1u, M_sensor.players().size()) << c.tokens;
     const GlobalPlayerObject& p = M_sensor.players()[0];
@@ -168,8 +168,9 @@ TEST_F(GlobalVisualSensorTest, ReadsFlagsCardsAndPointingDirectionNormalised) {
 }
 
 TEST_F(GlobalVisualSensorTest, FaceIsBodyPlusNeckNormalised) {
-  ASSERT_EQ("", parse(lumo_test::makeView(1, 0, 0, 0, 0, {{'l', 2, 0, 0, 0, 0, 170, 30, ""},
-                                                          {'l', 3, 0, 0, 0, 0, 190, -10, ""}})));
+  ASSERT_EQ("", parse(lumo_test::makeView(
+                    1, 0, 0, 0, 0,
+                    {{'l', 2, 0, 0, 0, 0, 170, 30, ""}, {'l', 3, 0, 0, 0, 0, 190, -10, ""}})));
   ASSERT_EQ(2u, M_sensor.players().size());
   EXPECT_DOUBLE_EQ(170.0, M_sensor.players()[0].body().degrees());
   EXPECT_DOUBLE_EQ(-160.0, M_sensor.players()[0].face().degrees());
@@ -243,8 +244,8 @@ TEST_F(GlobalVisualSensorTest, HeadAndNumberErrorsKeepThePlayersBefore) {
     const std::string good = lumo_test::makeView(1, 0, 0, 0, 0, {{'l', 2, 0, 0, 0, 0, 0, 0, ""}});
     const std::string msg = good.substr(0, good.size() - 1) + " " + c.bad_entry + ")";
     const std::string errors = parse(msg);
-    EXPECT_THAT(errors, HasSubstr(std::string("***ERROR*** invalide message(") + c.error +
-                                  ") [" + c.reported + "]\n"))
+    EXPECT_THAT(errors, HasSubstr(std::string("***ERROR*** invalide message(") + c.error + ") [" +
+                                  c.reported + "]\n"))
         << c.bad_entry;
     EXPECT_EQ(1u, countOf(errors, "\n")) << c.bad_entry;
     ASSERT_EQ(1u, M_sensor.players().size()) << c.bad_entry;
@@ -349,9 +350,9 @@ TEST_F(GlobalVisualSensorTest, PrintsTimeBallAndPlayers) {
 TEST(GlobalPlayerObjectTest, UpdateCopiesTheViewKeepsTypeRecoveryCardAndCountsFlags) {
   lumo_test::loadGame14Params();
   GlobalVisualSensor sensor;
-  sensor.parse(lumo_test::makeView(1, 0, 0, 0, 0, {{'l', 4, 1, 2, 0.1, 0, 30, 0, "20 t f k"}})
-                   .c_str(),
-               14.0, GameTime(1, 0));
+  sensor.parse(
+      lumo_test::makeView(1, 0, 0, 0, 0, {{'l', 4, 1, 2, 0.1, 0, 30, 0, "20 t f k"}}).c_str(), 14.0,
+      GameTime(1, 0));
   GlobalPlayerObject kept = sensor.players()[0];
   kept.setPlayerType(5);
   ASSERT_NE(nullptr, kept.playerType());
@@ -365,13 +366,15 @@ TEST(GlobalPlayerObjectTest, UpdateCopiesTheViewKeepsTypeRecoveryCardAndCountsFl
     bool kicked;
   };
   const Step steps[] = {
-      {"20 t f k", 2, 2, 2, true}, {"-30 t", 3, 3, 0, false}, {"", 0, 0, 0, false},
+      {"20 t f k", 2, 2, 2, true},
+      {"-30 t", 3, 3, 0, false},
+      {"", 0, 0, 0, false},
       {"f", 0, 0, 1, false},
   };
   for (const Step& s : steps) {
-    sensor.parse(lumo_test::makeView(2, 0, 0, 0, 0, {{'l', 4, 7, 8, 0.5, 0.5, -40, 10, s.tokens}})
-                     .c_str(),
-                 14.0, GameTime(2, 0));
+    sensor.parse(
+        lumo_test::makeView(2, 0, 0, 0, 0, {{'l', 4, 7, 8, 0.5, 0.5, -40, 10, s.tokens}}).c_str(),
+        14.0, GameTime(2, 0));
     kept.update(sensor.players()[0]);
     EXPECT_EQ(s.pointto, kept.pointtoCount()) << s.tokens;
     EXPECT_EQ(s.tackle, kept.tackleCount()) << s.tokens;

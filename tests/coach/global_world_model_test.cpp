@@ -42,8 +42,8 @@ class GlobalWorldModelTest : public testing::Test {
   void TearDown() override { lumo_test::restoreGame14Params(); }
 
   // Parses a view and hands it to the model at (cycle, stopped); returns the error stream.
-  std::string see(long cycle, long stopped, const std::vector<ViewPlayer>& players,
-                  double bx = 0.0, double by = 0.0) {
+  std::string see(long cycle, long stopped, const std::vector<ViewPlayer>& players, double bx = 0.0,
+                  double by = 0.0) {
     testing::internal::CaptureStderr();
     const GameTime time(cycle, stopped);
     M_sensor.parse(lumo_test::makeView(cycle, bx, by, 0, 0, players).c_str(), 14.0, time);
@@ -124,8 +124,10 @@ TEST_F(GlobalWorldModelTest, KeepsPlayerRecordsAcrossViewsAndForgetsMissingOnes)
 }
 
 TEST_F(GlobalWorldModelTest, SplitsPlayersBySideAndFindsTeammatesAndOpponentsOfOurSide) {
-  see(0, 0, {{'l', 2, -1, 0, 0, 0, 0, 0, ""}, {'l', 5, -2, 0, 0, 0, 0, 0, ""},
-             {'r', 5, 3, 0, 0, 0, 0, 0, ""}});
+  see(0, 0,
+      {{'l', 2, -1, 0, 0, 0, 0, 0, ""},
+       {'l', 5, -2, 0, 0, 0, 0, 0, ""},
+       {'r', 5, 3, 0, 0, 0, 0, 0, ""}});
   ASSERT_EQ(2u, M_world->playersLeft().size());
   ASSERT_EQ(1u, M_world->playersRight().size());
   EXPECT_EQ(2, M_world->playersLeft()[0]->unum());
@@ -249,10 +251,12 @@ TEST_F(GlobalWorldModelTest, CanSubstituteFollowsTheServerRulesInOrder) {
   };
   // Before any own change the used counts have one element: only type 0 can be checked.
   const Case before[] = {
-      {0, 1, false, " coach: ***WARNING*** (GlobalWorldModel::canSubstitute) illegal uniform "
-                    "number 0\n"},
-      {3, 18, false, " coach: ***WARNING*** (GlobalWorldModel::canSubstitute) illegal player "
-                     "type id 18\n"},
+      {0, 1, false,
+       " coach: ***WARNING*** (GlobalWorldModel::canSubstitute) illegal uniform "
+       "number 0\n"},
+      {3, 18, false,
+       " coach: ***WARNING*** (GlobalWorldModel::canSubstitute) illegal player "
+       "type id 18\n"},
       {3, 4, false, " coach:  used_count range over vector::_M_range_check\n"},
       {3, 0, false, " coach: over the ptMax. type=0 used_count=11\n"},
   };
@@ -299,8 +303,8 @@ TEST_F(GlobalWorldModelTest, FreeformWindowsOpenAfterEachWaitPeriodOfPlayOn) {
     bool allowed;
   };
   const Range ranges[] = {
-      {1000, 1600, false}, {1601, 1619, true}, {1620, 2199, false}, {2200, 2219, true},
-      {2220, 2230, false},
+      {1000, 1600, false}, {1601, 1619, true},  {1620, 2199, false},
+      {2200, 2219, true},  {2220, 2230, false},
   };
   for (const Range& r : ranges) {
     for (long cycle = r.first; cycle <= r.last; ++cycle) {
@@ -358,8 +362,10 @@ TEST_F(GlobalWorldModelTest, RecoveryIsResetBeforeKickOffOfNormalTimeAndTakenFro
   lumo_test::overrideServerParam("(server_param (half_time 300)(nr_normal_halfs 2))");
   auto memory = std::make_shared<lumo::AudioMemory>();
   M_world->setAudioMemory(memory);
-  see(0, 0, {{'l', 3, -10, 5, 0, 0, 0, 0, ""}, {'l', 4, -12, 5, 0, 0, 0, 0, ""},
-             {'r', 3, 10, -5, 0, 0, 0, 0, ""}});
+  see(0, 0,
+      {{'l', 3, -10, 5, 0, 0, 0, 0, ""},
+       {'l', 4, -12, 5, 0, 0, 0, 0, ""},
+       {'r', 3, 10, -5, 0, 0, 0, 0, ""}});
 
   const double recover_min = lumo::ServerParam::instance().recoverMin();
   const double recover_init = lumo::ServerParam::instance().recoverInit();
@@ -461,9 +467,10 @@ TEST_F(GlobalWorldModelTest, TeamNamesFromTheServerReplaceAndEmptyOnesAreReporte
   M_world->setTeamName(LEFT, "");
   M_world->setTeamName(NEUTRAL, "X");
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_THAT(errors, MatchesRegex("global_world_model:[0-9]+ \\*\\*\\* ERROR \\*\\*\\* Empty "
-                                   "team name \nglobal_world_model:[0-9]+ \\*\\*\\* ERROR \\*\\*\\* "
-                                   "Invalid side = 0\n"));
+  EXPECT_THAT(errors,
+              MatchesRegex("global_world_model:[0-9]+ \\*\\*\\* ERROR \\*\\*\\* Empty "
+                           "team name \nglobal_world_model:[0-9]+ \\*\\*\\* ERROR \\*\\*\\* "
+                           "Invalid side = 0\n"));
   EXPECT_EQ("", M_world->teamNameLeft());
 
   // A view's names replace the stored ones.
@@ -499,8 +506,10 @@ TEST_F(GlobalWorldModelTest, KickablePlayerUsesItsTypesKickableArea) {
 
 TEST_F(GlobalWorldModelTest, NearestPlayerIsTheEarliestOfTheClosestWithinRange) {
   EXPECT_EQ(nullptr, M_world->getPlayerNearestTo(lumo::Vector2D(0, 0)));
-  see(0, 0, {{'l', 2, 3, 4, 0, 0, 0, 0, ""}, {'l', 3, -3, -4, 0, 0, 0, 0, ""},
-             {'r', 9, 1, 1, 0, 0, 0, 0, ""}});
+  see(0, 0,
+      {{'l', 2, 3, 4, 0, 0, 0, 0, ""},
+       {'l', 3, -3, -4, 0, 0, 0, 0, ""},
+       {'r', 9, 1, 1, 0, 0, 0, 0, ""}});
   EXPECT_EQ(9, M_world->getPlayerNearestTo(lumo::Vector2D(0.5, 0.5))->unum());
   EXPECT_EQ(2, M_world->getPlayerNearestTo(lumo::Vector2D(0, 10))->unum());
   const lumo::Vector2D middle(0, 0);

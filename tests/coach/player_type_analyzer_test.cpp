@@ -285,8 +285,8 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
     const char* mode;
     bool analysed;
   };
-  const Case cases[] = {{"free_kick_l", false}, {"free_kick_r", true}, {"kick_in_l", false},
-                        {"play_on", true}};
+  const Case cases[] = {
+      {"free_kick_l", false}, {"free_kick_r", true}, {"kick_in_l", false}, {"play_on", true}};
   for (const Case& c : cases) {
     SetUp();
     M_world->setPlayerType(RIGHT, 5, -1);
@@ -353,7 +353,8 @@ TEST_F(PlayerTypeAnalyzerTest, TurnsBeyondTheTypesMomentAreRuledOut) {
   see(3, {mate, {'r', 5, 0, -10, speed, 0, angle, 0, ""}});
   EXPECT_TRUE(opponentData(5).M_turned);
   for (const auto& t : turns) {
-    EXPECT_EQ(t.first < angle ? 1 : 0, opponentData(5).M_invalid_flags[static_cast<size_t>(t.second)])
+    EXPECT_EQ(t.first < angle ? 1 : 0,
+              opponentData(5).M_invalid_flags[static_cast<size_t>(t.second)])
         << "type " << t.second;
   }
 }
