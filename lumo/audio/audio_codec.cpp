@@ -118,7 +118,7 @@ char AudioCodec::encodeSpeedToChar(double speed) const {
 double AudioCodec::decodeCharToSpeed(char ch) const {
   const int index = indexOf(ch);
   if (index < 0) {
-    std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::decodeSpeedL1."
+    std::cerr << "audio_codec: " << 766 << " ***ERROR*** AudioCodec::decodeSpeedL1."
               << " Unsupported character [" << ch << "]\n";
     return ERROR_VALUE;
   }
@@ -127,8 +127,7 @@ double AudioCodec::decodeCharToSpeed(char ch) const {
 
 char AudioCodec::encodePercentageToChar(double rate) const {
   if (!(rate >= -1.0e-6 && rate <= 1.000001)) {
-    std::cerr << "audio_codec:" << __LINE__ << " ***ERROR*** illegal value range = " << rate
-              << '\n';
+    std::cerr << "audio_codec:" << 205 << " ***ERROR*** illegal value range = " << rate << '\n';
     return '\0';
   }
   return charOf(static_cast<int>(nearestIndex((CHAR_SIZE - 1) * rate, CHAR_SIZE - 1)));
@@ -137,7 +136,7 @@ char AudioCodec::encodePercentageToChar(double rate) const {
 double AudioCodec::decodeCharToPercentage(char ch) const {
   const int index = indexOf(ch);
   if (index < 0) {
-    std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::decodeCharToPercentage."
+    std::cerr << "audio_codec: " << 245 << " ***ERROR*** AudioCodec::decodeCharToPercentage."
               << " Unsupported character [" << ch << "]\n";
     return ERROR_VALUE;
   }
@@ -149,13 +148,13 @@ std::string AudioCodec::encodeCoordToStr2(double value, double norm_factor) cons
   const double steps = (v + norm_factor) / COORD_STEP_L2;
   // A wider norm than two digits can hold (or a value that is not a number) is refused.
   if (!(steps > -0.5 && steps < static_cast<double>(CHAR_SIZE) * CHAR_SIZE)) {
-    std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::encodeCoordToStr2."
+    std::cerr << "audio_codec: " << 594 << " ***ERROR*** AudioCodec::encodeCoordToStr2."
               << " range over. value = " << value << " norm_factor = " << norm_factor << '\n';
     return std::string();
   }
   const std::int64_t i = static_cast<std::int64_t>(std::nearbyint(steps));
   if (i / CHAR_SIZE >= CHAR_SIZE) {
-    std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::encodeCoordToStr2."
+    std::cerr << "audio_codec: " << 594 << " ***ERROR*** AudioCodec::encodeCoordToStr2."
               << " range over. value = " << value << " norm_factor = " << norm_factor << '\n';
     return std::string();
   }
@@ -168,13 +167,13 @@ std::string AudioCodec::encodeCoordToStr2(double value, double norm_factor) cons
 double AudioCodec::decodeStr2ToCoord(char ch1, char ch2, double norm_factor) const {
   const int low = indexOf(ch1);
   if (low < 0) {
-    std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::decodeStr2ToCoord()."
+    std::cerr << "audio_codec: " << 636 << " ***ERROR*** AudioCodec::decodeStr2ToCoord()."
               << " Unsupported character [" << ch1 << "]\n";
     return ERROR_VALUE;
   }
   const int high = indexOf(ch2);
   if (high < 0) {
-    std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::decodeStr2ToCoord()."
+    std::cerr << "audio_codec: " << 647 << " ***ERROR*** AudioCodec::decodeStr2ToCoord()."
               << " Unsupported character [" << ch2 << "]\n";
     return ERROR_VALUE;
   }
@@ -257,12 +256,12 @@ void AudioCodec::bit31ToPosVel(std::int64_t value, Vector2D* pos, Vector2D* vel)
 
 bool AudioCodec::encodeInt64ToStr(std::int64_t value, int digits, std::string& out) const {
   if (value < 0) {
-    std::cerr << "audio_codec:" << __LINE__ << " ***ERROR*** AudioCodec::encodeInt64ToStr."
+    std::cerr << "audio_codec:" << 140 << " ***ERROR*** AudioCodec::encodeInt64ToStr."
               << " Exception caught: negative value " << value << '\n';
     return false;
   }
   if (digits < 0 || (digits <= MAX_FITTING_DIGITS && value >= powerOf74(digits))) {
-    std::cerr << "audio_codec:" << __LINE__ << " ***ERROR*** AudioCodec::encodeInt64ToStr."
+    std::cerr << "audio_codec:" << 119 << " ***ERROR*** AudioCodec::encodeInt64ToStr."
               << " Illegal value. \n";
     return false;
   }
@@ -285,7 +284,7 @@ bool AudioCodec::decodeStrToInt64(std::string_view msg, std::int64_t* value) con
     // A number wider than 64 bits cannot be a say message either.
     if (index < 0 || __builtin_mul_overflow(v, static_cast<std::int64_t>(CHAR_SIZE), &v) ||
         __builtin_add_overflow(v, static_cast<std::int64_t>(index), &v)) {
-      std::cerr << "audio_codec: " << __LINE__ << " ***ERROR*** AudioCodec::decodeStrToInt64."
+      std::cerr << "audio_codec: " << 174 << " ***ERROR*** AudioCodec::decodeStrToInt64."
                 << " Unexpected communication message. [" << msg << "]\n";
       return false;
     }

@@ -76,15 +76,14 @@ TEST(AudioCodecTest, PercentageOutOfRangeIsReported) {
     char result = 'x';
     const std::string err = stderrOf([&] { result = codec().encodePercentageToChar(rate); });
     EXPECT_EQ(result, '\0') << "rate " << rate;
-    EXPECT_NE(err.find(" ***ERROR*** illegal value range = "), std::string::npos) << err;
-    EXPECT_EQ(err.rfind("audio_codec:", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("audio_codec:205 ***ERROR*** illegal value range = ", 0), 0u) << err;
   }
   double decoded = 0.0;
   const std::string err = stderrOf([&] { decoded = codec().decodeCharToPercentage(','); });
   EXPECT_EQ(decoded, AudioCodec::ERROR_VALUE);
-  EXPECT_NE(err.find("***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [,]"),
-            std::string::npos)
-      << err;
+  EXPECT_EQ(err,
+            "audio_codec: 245 ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported "
+            "character [,]\n");
 }
 
 TEST(AudioCodecTest, SpeedCharacters) {
