@@ -144,8 +144,13 @@ def main():
         projected = per_step * 6000 / 1e6
         rss = max(r["counters"].get("peak_rss_kb", [0.0])) / 1024.0
         print("  %-46s %.3f s   (bar < 0.3 s: %s)" % (
-            "6000-step replay, projected from us/step", projected,
+            "6000-step replay, projected from wall us/step", projected,
             "met" if projected < 0.3 else "MISSED"))
+        steps = statistics.median(r["counters"].get("steps", [0]))
+        if steps and "cpu_ms" in r["counters"]:
+            cpu_projected = statistics.median(r["counters"]["cpu_ms"]) / 1e3 / steps * 6000
+            print("  %-46s %.3f s   (CPU time of the process: what a quiet machine shows)" % (
+                "6000-step replay, projected from CPU/step", cpu_projected))
         print("  %-46s %.1f MB   (bar < 16 MB: %s)" % (
             "peak resident memory of the replay", rss, "met" if rss < 16.0 else "MISSED"))
     if latency:
