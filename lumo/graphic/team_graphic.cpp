@@ -51,13 +51,13 @@ struct XpmValues {
 
 bool readXpmHeader(std::istream& is, std::string& line, XpmValues& v) {
   if (!readXpmString(is, line)) {
-    std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_header) could not read xpm line. ["
+    std::cerr << "team_graphic " << 104 << ": (read_xpm_header) could not read xpm line. ["
               << line << "]" << std::endl;
     return false;
   }
 
   if (std::sscanf(line.c_str(), " %d %d %d %d ", &v.width, &v.height, &v.n_colors, &v.cpp) != 4) {
-    std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_header) Illegal xpm header [" << line
+    std::cerr << "team_graphic " << 114 << ": (read_xpm_header) Illegal xpm header [" << line
               << "]" << std::endl;
     return false;
   }
@@ -65,7 +65,7 @@ bool readXpmHeader(std::istream& is, std::string& line, XpmValues& v) {
   if (v.width % TeamGraphic::TILE_SIZE != 0 || v.width > TeamGraphic::MAX_WIDTH ||
       v.height % TeamGraphic::TILE_SIZE != 0 || v.height > TeamGraphic::MAX_HEIGHT ||
       v.n_colors < 1 || v.cpp != 1) {
-    std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_header) Unsupported xpm data. ["
+    std::cerr << "team_graphic " << 127 << ": (read_xpm_header) Unsupported xpm data. ["
               << line << "]\n"
               << " width=" << v.width << " height=" << v.height << " nr_colors=" << v.n_colors
               << " cpp=" << v.cpp << "\n  Width must be " << TeamGraphic::TILE_SIZE
@@ -82,7 +82,7 @@ bool readXpmColors(std::istream& is, int n_colors, std::vector<std::string>& col
   for (int i = 0; i < n_colors; ++i) {
     std::string line;
     if (!readXpmString(is, line) || line.empty()) {
-      std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_colors) Illegal xpm color [" << line
+      std::cerr << "team_graphic " << 164 << ": (read_xpm_colors) Illegal xpm color [" << line
                 << "]" << std::endl;
       return false;
     }
@@ -95,7 +95,7 @@ bool readXpmBody(std::istream& is, int width, int height, std::vector<std::strin
   for (int i = 0; i < height; ++i) {
     std::string line;
     if (!readXpmString(is, line) || static_cast<long long>(line.size()) != width) {
-      std::cerr << "team_graphic " << __LINE__ << ": (read_xpm_body) Illegal xpm line [" << line
+      std::cerr << "team_graphic " << 194 << ": (read_xpm_body) Illegal xpm line [" << line
                 << "]" << std::endl;
       return false;
     }

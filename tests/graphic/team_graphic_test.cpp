@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -22,22 +21,7 @@ class CerrCapture {
  public:
   CerrCapture() : M_old(std::cerr.rdbuf(M_buf.rdbuf())) {}
   ~CerrCapture() { std::cerr.rdbuf(M_old); }
-  // The text so far, with the source line numbers of the file reader replaced by '#'.
-  std::string text() const {
-    std::string s = M_buf.str();
-    const std::string tag = "team_graphic ";
-    for (std::size_t pos = s.find(tag); pos != std::string::npos; pos = s.find(tag, pos + 1)) {
-      const std::size_t digits = pos + tag.size();
-      std::size_t end = digits;
-      while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) {
-        ++end;
-      }
-      if (end > digits && end < s.size() && s[end] == ':') {
-        s.replace(digits, end - digits, "#");
-      }
-    }
-    return s;
-  }
+  std::string text() const { return M_buf.str(); }
 
  private:
   std::ostringstream M_buf;
@@ -99,7 +83,7 @@ std::string arrayLimitReport(int w, int h, int n, int c) {
 
 std::string fileLimitReport(const std::string& line, int w, int h, int n, int c) {
   std::ostringstream os;
-  os << "team_graphic #: (read_xpm_header) Unsupported xpm data. [" << line << "]\n width=" << w
+  os << "team_graphic 127: (read_xpm_header) Unsupported xpm data. [" << line << "]\n width=" << w
      << " height=" << h << " nr_colors=" << n << " cpp=" << c
      << "\n  Width must be 8 x N and less then equal 256"
         "\n  Height must be 8 x N and less then equel 64"
@@ -263,22 +247,22 @@ TEST(TeamGraphicTest, FileReports) {
       "\"abababab\", \"abababab\", \"abababab\", \"abababab\",\n"
       "\"abababab\", \"abababab\", \"abababab\", \"abababab\"\n";
   const Case cases[] = {
-      {"empty file", "", "team_graphic #: (read_xpm_header) could not read xpm line. []\n"},
+      {"empty file", "", "team_graphic 104: (read_xpm_header) could not read xpm line. []\n"},
       {"values line never closed", "/* XPM */ \"8 8 2",
-       "team_graphic #: (read_xpm_header) could not read xpm line. [8 8 2]\n"},
+       "team_graphic 104: (read_xpm_header) could not read xpm line. [8 8 2]\n"},
       {"three numbers", "\"8 8 2\"" + colors + rows,
-       "team_graphic #: (read_xpm_header) Illegal xpm header [8 8 2]\n"},
+       "team_graphic 114: (read_xpm_header) Illegal xpm header [8 8 2]\n"},
       {"too wide", "\"264 8 2 1\"" + colors, fileLimitReport("264 8 2 1", 264, 8, 2, 1)},
       {"too high", "\"8 72 2 1\"" + colors, fileLimitReport("8 72 2 1", 8, 72, 2, 1)},
       {"no colour", "\"8 8 0 1\"" + rows, fileLimitReport("8 8 0 1", 8, 8, 0, 1)},
       {"empty colour", "\"8 8 2 1\" \"a c red\" \"\"" + rows,
-       "team_graphic #: (read_xpm_colors) Illegal xpm color []\n"},
+       "team_graphic 164: (read_xpm_colors) Illegal xpm color []\n"},
       {"missing colour", "\"8 8 2 1\" \"a c red\"",
-       "team_graphic #: (read_xpm_colors) Illegal xpm color []\n"},
+       "team_graphic 164: (read_xpm_colors) Illegal xpm color []\n"},
       {"missing row", "\"8 8 2 1\"" + colors + "\"abababab\"",
-       "team_graphic #: (read_xpm_body) Illegal xpm line []\n"},
+       "team_graphic 194: (read_xpm_body) Illegal xpm line []\n"},
       {"long row", "\"8 8 2 1\"" + colors + "\"ababababa\"",
-       "team_graphic #: (read_xpm_body) Illegal xpm line [ababababa]\n"},
+       "team_graphic 194: (read_xpm_body) Illegal xpm line [ababababa]\n"},
   };
   for (const Case& c : cases) {
     const std::string path = writeTemp("", c.contents);
@@ -299,7 +283,7 @@ TEST(TeamGraphicTest, ShortRowIsRejectedAndPictureKept) {
   CerrCapture err;
   EXPECT_FALSE(g.readXpmFile(path));
   EXPECT_EQ(err.text(),
-            "team_graphic #: (read_xpm_body) Illegal xpm line [abababa]\n"
+            "team_graphic 194: (read_xpm_body) Illegal xpm line [abababa]\n"
             "Illegal xpm file [" +
                 path + "]\n");
   EXPECT_EQ(g.tiles().size(), 1u);
@@ -345,7 +329,7 @@ TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
     CerrCapture err;
     EXPECT_FALSE(g.readXpmFile(path));
     EXPECT_EQ(err.text(),
-              "team_graphic #: (read_xpm_body) Illegal xpm line [babababa\n};\n]\n"
+              "team_graphic 194: (read_xpm_body) Illegal xpm line [babababa\n};\n]\n"
               "Illegal xpm file [" +
                   path + "]\n");
   }
@@ -361,7 +345,7 @@ TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
     CerrCapture err;
     EXPECT_FALSE(g.readXpmFile(path));
     const std::string text = err.text();
-    EXPECT_EQ(text.rfind("team_graphic #: (read_xpm_body) Illegal xpm line [aaaa", 0), 0u);
+    EXPECT_EQ(text.rfind("team_graphic 194: (read_xpm_body) Illegal xpm line [aaaa", 0), 0u);
     EXPECT_LT(text.size(), 100u * 1024u);
     std::remove(path.c_str());
   }

@@ -1,0 +1,307 @@
+#include "tools/practice_server/server.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "tools/practice_server/server_internal.h"
+#include "tools/practice_server/zlib_codec.h"
+
+namespace practice {
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+
+// The real server gives up after more than this many cycles missed in a row.
+constexpr int MAX_MISSED_CYCLES = 20;
+
+}  // namespace
+
+PracticeServer::PracticeServer(const Options& options)
+    : M_opts(options), M_fault_rng(options.seed * 7919 + 17) {
+  M_recv_buffer.resize(detail::RECV_SIZE);
+  M_heard_recovery.fill(-1.0);
+}
+
+PracticeServer::~PracticeServer() = default;
+
+void PracticeServer::requestStop() { g_stop = 1; }
+
+bool PracticeServer::start(std::string* error) {
+  for (const auto& p : M_opts.params) {
+    if (!M_params.set(p.first, p.second, error)) {
+      return false;
+    }
+  }
+  std::string ignored;
+  M_params.set("synch_mode", M_opts.sync ? "1" : "0", &ignored);
+  M_params.set("olcoach_port", std::to_string(M_opts.port), &ignored);
+  const int player_types = M_params.intValue("player_types");
+  if (player_types < 1) {
+    *error = "player_types must be at least 1";
+    return false;
+  }
+  if (M_opts.type_seed >= 0) {
+    M_types = generateTypes(M_params, player_types, static_cast<std::uint64_t>(M_opts.type_seed));
+  } else if (player_types > 18) {
+    *error = "more than the 18 embedded player types: give --type-seed to draw them";
+    return false;
+  } else {
+    M_types = defaultTypes(player_types);
+  }
+  if (M_params.value("half_time") <= 0.0 || M_params.intValue("nr_normal_halfs") < 1) {
+    *error = "half_time and nr_normal_halfs must be positive";
+    return false;
+  }
+
+  M_world = std::make_unique<World>(M_params, M_types, M_opts.seed);
+  MatchConfig mc;
+  mc.half_cycles = static_cast<int>(std::lround(M_params.value("half_time") * 10.0));
+  mc.halves = M_params.intValue("nr_normal_halfs");
+  mc.kick_off_wait = M_opts.kick_off_wait;
+  mc.half_time_wait = M_opts.half_time_wait;
+  mc.goal_wait = M_opts.goal_wait;
+  mc.foul_wait = M_opts.foul_wait;
+  mc.game_over_wait = M_opts.game_over_wait;
+  mc.drop_ball_time = std::max(1, M_params.intValue("drop_ball_time"));
+  mc.foul_probability = M_opts.foul_probability;
+  mc.card_probability = M_opts.card_probability;
+  mc.goal_width = M_params.value("goal_width");
+  mc.seed = M_opts.seed;
+  M_referee = std::make_unique<Referee>(*M_world, mc);
+  M_brain = std::make_unique<TeamBrain>(M_opts.seed * 31 + 7);
+  M_brain->setSetPlayDelay(M_opts.set_play_delay);
+  TypeLimits limits;
+  limits.player_types = player_types;
+  limits.subs_max = M_params.intValue("subs_max");
+  limits.pt_max = M_params.intValue("pt_max");
+  limits.allow_mult_default_type = M_params.boolValue("allow_mult_default_type");
+  M_rosters[LEFT] = std::make_unique<Roster>(limits);
+  M_rosters[RIGHT] = std::make_unique<Roster>(limits);
+  M_names.left = M_opts.team_l;
+  M_names.right = M_opts.team_r;
+  for (const OpponentEvent& ev : M_opts.opponent_plan) {
+    for (const auto& c : ev.changes) {
+      if (c.second >= player_types) {
+        *error = "opponent plan: type " + std::to_string(c.second) + " does not exist";
+        return false;
+      }
+    }
+  }
+
+  M_card.mode = M_opts.sync ? "sync" : "realtime";
+  M_card.seed = M_opts.seed;
+  M_card.team_left = M_names.left;
+  M_card.team_right = M_names.right;
+
+  M_echo.start();
+  if (!M_listen.open(M_opts.host, M_opts.port, error)) {
+    return false;
+  }
+  const FaultOptions& f = M_opts.faults;
+  if (f.bomb_at >= 0) {
+    M_bomb = makeDeflateBomb(f.bomb_size, 9);
+  }
+  std::string why;
+  if (f.foreign_address > 0.0 && !M_foreign_address.open("127.0.0.2", 0, &why)) {
+    std::cerr << "practice_server: no foreign address socket: " << why << "\n";
+  }
+  if (f.foreign_port > 0.0 && !M_foreign_port.open(M_opts.host, 0, &why)) {
+    std::cerr << "practice_server: no foreign port socket: " << why << "\n";
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The match.
+
+void PracticeServer::run() {
+  M_start = Clock::now();
+  waitForCoaches();
+  const bool expected = M_opts.coaches > 0;
+  if (!(expected && M_card.coaches.empty())) {
+    while (!g_stop && !M_referee->isFinished()) {
+      if (M_opts.faults.silence_at >= 0 && M_referee->cycle() >= M_opts.faults.silence_at) {
+        stayUpSilent();
+        break;
+      }
+      if (expected && allCoachesGone()) {
+        break;
+      }
+      if (M_consecutive_missed > MAX_MISSED_CYCLES) {
+        std::cerr << "practice_server: more than " << MAX_MISSED_CYCLES
+                  << " cycles missed in a row; giving up\n";
+        break;
+      }
+      stepOnce();
+    }
+  }
+  finishScorecard();
+}
+
+bool PracticeServer::allCoachesGone() const {
+  if (M_sessions.empty()) {
+    return false;
+  }
+  for (const auto& s : M_sessions) {
+    if (s->active) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PracticeServer::waitForCoaches() {
+  const auto deadline = M_start + std::chrono::milliseconds(M_opts.connect_wait_ms);
+  while (!g_stop && static_cast<int>(M_card.coaches.size()) < M_opts.coaches &&
+         Clock::now() < deadline) {
+    pollOnce(std::min(50, std::max(1, detail::msUntil(deadline))));
+  }
+  if (static_cast<int>(M_card.coaches.size()) < M_opts.coaches) {
+    std::cerr << "practice_server: " << M_card.coaches.size() << " of " << M_opts.coaches
+              << " coaches registered in time\n";
+  }
+  if (!M_card.coaches.empty()) {
+    // Let the last coach send its first commands ("(eye on)") before the first step.
+    serveUntil(Clock::now() + std::chrono::milliseconds(50));
+  }
+}
+
+void PracticeServer::stepOnce() {
+  const Clock::time_point step_start = Clock::now();
+  std::vector<std::string> early = M_referee->step(M_actions);
+  ++M_steps;
+  bool half_time_now = false;
+  for (const std::string& w : early) {
+    ++M_card.referee_calls[w];
+    half_time_now = half_time_now || w == "half_time";
+    if (M_opts.verbose) {
+      std::cerr << "practice_server: [" << M_referee->cycle() << "] " << w << "\n";
+    }
+  }
+  applyTiredness();
+  trackReveals(M_referee->isAnalysableMode());
+
+  // The step's messages: referee, view, think.
+  const long cycle = M_referee->cycle();
+  M_skip_this_step = faultsActive() && M_fault_rng.chance(M_opts.faults.skip);
+  if (M_skip_this_step) {
+    ++M_card.faults.skipped_cycles;
+  }
+  for (const std::string& w : early) {
+    broadcast(hearReferee(cycle, w));
+  }
+  for (auto& s : M_sessions) {
+    if (s->active && s->eye && !M_skip_this_step) {
+      send(*s, seeGlobal(*M_world, M_names, cycle, s->version));
+    }
+  }
+  if (M_opts.hear_before_think) {
+    sendSays();
+  }
+  if (M_opts.sync && !M_skip_this_step) {
+    for (auto& s : M_sessions) {
+      if (s->active && s->eye) {
+        send(*s, "(think)");
+        s->think_pending = true;
+        s->think_sent = Clock::now();
+        ++M_card.coaches[s->card].thinks;
+      }
+    }
+  }
+
+  // The players decide; the server's own coach acts; the referee follows.
+  M_actions = M_brain->decide(*M_world, M_referee->playView());
+  runOpponentPlan(half_time_now);
+  if (M_referee->firstKickOffDue()) {
+    kickOffTypes();
+  }
+  for (const std::string& w : M_referee->afterDecisions(M_actions)) {
+    ++M_card.referee_calls[w];
+    if (M_opts.verbose) {
+      std::cerr << "practice_server: [" << cycle << "] " << w << "\n";
+    }
+    broadcast(hearReferee(cycle, w));
+  }
+  if (!M_opts.hear_before_think) {
+    sendSays();
+  }
+  injectStepFaults();
+
+  if (M_opts.sync) {
+    bool waiting = false;
+    for (const auto& s : M_sessions) {
+      waiting = waiting || s->think_pending;
+    }
+    if (waiting) {
+      waitForDones();
+    } else {
+      serveUntil(step_start + std::chrono::milliseconds(M_opts.idle_step_ms));
+    }
+    M_echo.measure(&M_card.echo_us);
+  } else {
+    M_echo.measure(&M_card.echo_us);
+    const double step_ms =
+        M_params.value("simulator_step") * std::max(1.0, M_params.value("slow_down_factor"));
+    serveUntil(step_start + std::chrono::microseconds(static_cast<long>(step_ms * 1000.0)));
+  }
+}
+
+void PracticeServer::waitForDones() {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(M_opts.think_timeout_ms);
+  while (!g_stop) {
+    bool pending = false;
+    for (const auto& s : M_sessions) {
+      pending = pending || (s->active && s->think_pending);
+    }
+    if (!pending || Clock::now() >= deadline) {
+      break;
+    }
+    pollOnce(std::max(1, detail::msUntil(deadline)));
+  }
+  bool missed = false;
+  for (auto& s : M_sessions) {
+    if (s->think_pending) {
+      s->think_pending = false;
+      if (s->active) {
+        ++M_card.coaches[s->card].missed_thinks;
+        missed = true;
+      }
+    }
+  }
+  M_consecutive_missed = missed ? M_consecutive_missed + 1 : 0;
+}
+
+void PracticeServer::serveUntil(Clock::time_point deadline) {
+  while (!g_stop && Clock::now() < deadline) {
+    pollOnce(detail::msUntil(deadline));
+  }
+  // Whatever arrived meanwhile is read before the next step.
+  pollOnce(0);
+}
+
+void PracticeServer::stayUpSilent() {
+  M_silent = true;
+  M_card.faults.silenced = true;
+  std::cerr << "practice_server: going silent at cycle " << M_referee->cycle() << "\n";
+  serveUntil(Clock::now() + std::chrono::milliseconds(M_opts.faults.silence_ms));
+}
+
+void PracticeServer::finishScorecard() {
+  M_card.cycles = M_referee->cycle();
+  M_card.score_left = M_referee->score(LEFT);
+  M_card.score_right = M_referee->score(RIGHT);
+  if (!M_opts.scorecard_path.empty()) {
+    std::ofstream out(M_opts.scorecard_path);
+    out << M_card.toJson();
+    if (!out) {
+      std::cerr << "practice_server: cannot write the scorecard to " << M_opts.scorecard_path
+                << "\n";
+    }
+  }
+}
+
+}  // namespace practice
