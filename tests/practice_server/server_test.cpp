@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/json_value.h"
 #include "tools/practice_server/zlib_codec.h"
 
 namespace practice {
@@ -276,12 +277,15 @@ TEST(PracticeServerTest, ResentInitAfterGoodbyeAndASecondCoach) {
   EXPECT_EQ(notice, "(change_player_type 3)");
   left.send("(bye)");
   left.send("(eye on)");
+  left.send("(bye)");
   std::string text;
   EXPECT_FALSE(left.reply(&text, 300)) << text;  // gone: no answer any more
   EXPECT_EQ(initReplyFrom(run.port, "(init DRAVIN_base (version 14))"),
             "(error connection_failed)");
   right.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);
+  EXPECT_NE(run.scorecard().find("\"byes\": 2, \"after_bye\": 2"), std::string::npos)
+      << run.scorecard();
 }
 
 TEST(PracticeServerTest, OldProtocolGetsPositionalParametersAndTheOldView) {
@@ -334,6 +338,7 @@ TEST(PracticeServerTest, CompressionSwitchesBothDirectionsAfterItsReply) {
   EXPECT_EQ(coach.raw, std::string("(ok check_ball 0 in_field)", 27));
   coach.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);
+  EXPECT_NE(run.scorecard().find("\"compression\": [3, -1]"), std::string::npos) << run.scorecard();
   EXPECT_NE(run.scorecard().find("\"undecodable\": 1"), std::string::npos) << run.scorecard();
 }
 
@@ -376,16 +381,60 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
   EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
   EXPECT_EQ(referee.back(), "(hear 40 referee time_up)");
   EXPECT_EQ(run.child.wait(5000), 0);
-  const std::string card = run.scorecard();
-  EXPECT_NE(card.find("\"changed\": 2, \"announced\": 2, \"right\": 1, \"wrong\": 1"),
-            std::string::npos)
-      << card;
-  EXPECT_NE(card.find("\"missed_thinks\": 0"), std::string::npos) << card;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(card, m, std::regex("\"think_to_done\": \\{\"count\": ([0-9]+)")));
-  EXPECT_GT(std::stoi(m[1]), 40);
-  ASSERT_TRUE(std::regex_search(card, m, std::regex("\"echo\": \\{\"count\": ([0-9]+)")));
-  EXPECT_GT(std::stoi(m[1]), 40);
+  bool ok = false;
+  const lumo_test::JsonValue card = lumo_test::JsonValue::parse(run.scorecard(), &ok);
+  ASSERT_TRUE(ok) << run.scorecard();
+  EXPECT_EQ(card["cycles"].integer(), 40);
+  const lumo_test::JsonValue& me = card["coaches"][0];
+  EXPECT_EQ(me["team"].str(), "DRAVIN_base");
+  EXPECT_EQ(me["side"].str(), "l");
+  const lumo_test::JsonValue& types = me["opponent_types"];
+  EXPECT_EQ(types["changed"].integer(), 2);
+  EXPECT_EQ(types["announced"].integer(), 2);
+  EXPECT_EQ(types["right"].integer(), 1);
+  EXPECT_EQ(types["wrong"].integer(), 1);
+  EXPECT_EQ(types["changes"][0]["unum"].integer(), 4);
+  EXPECT_TRUE(types["changes"][0]["right"].boolean());
+  EXPECT_EQ(types["changes"][1]["announced_type"].integer(), 9);
+  EXPECT_EQ(me["missed_thinks"].integer(), 0);
+  EXPECT_GT(me["think_to_done"]["count"].integer(), 40);
+  EXPECT_GT(me["think_to_done"]["median_us"].number(), 0.0);
+  EXPECT_GT(card["echo"]["count"].integer(), 40);
+  EXPECT_TRUE(me["bye"].boolean());
+}
+
+TEST(PracticeServerTest, RealTimeStepsRunWithoutThinkOrDone) {
+  ServerRun run({"--mode", "realtime", "--step-ms", "20", "--half-time", "1", "--kick-off-wait",
+                 "2", "--half-time-wait", "2", "--opponent-subs", ""});
+  ASSERT_GT(run.port, 0);
+  FakeCoach coach(run.port);
+  const std::vector<std::string> burst = coach.registerAs("(init DRAVIN_base (version 14))");
+  ASSERT_EQ(burst.size(), 21u);
+  EXPECT_NE(burst[1].find("(synch_mode 0)"), std::string::npos);
+  coach.send("(eye on)");
+  std::string text;
+  int views = 0;
+  bool think = false;
+  while (coach.receive(&text)) {
+    think = think || text == "(think)";
+    views += text.rfind("(see_global", 0) == 0;
+    if (text == "(hear 20 referee time_up)") {
+      break;
+    }
+  }
+  EXPECT_FALSE(think);
+  EXPECT_GE(views, 20);
+  EXPECT_EQ(text, "(hear 20 referee time_up)");
+  coach.send("(bye)");
+  EXPECT_EQ(run.child.wait(5000), 0);
+}
+
+TEST(PracticeServerTest, CoachWaitsForItsTeamsPlayers) {
+  ServerRun run({"--players-join-ms", "400", "--kick-off-wait", "100000"});
+  ASSERT_GT(run.port, 0);
+  EXPECT_EQ(initReplyFrom(run.port, "(init DRAVIN_base (version 14))"), "(error no_such_team)");
+  usleep(500 * 1000);
+  EXPECT_EQ(initReplyFrom(run.port, "(init DRAVIN_base (version 14))"), "(init l ok)");
 }
 
 TEST(PracticeServerTest, MisbehavesOnRequest) {

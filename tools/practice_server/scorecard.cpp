@@ -150,6 +150,12 @@ void Scorecard::printText(std::ostream& os) const {
                   echo.p99_us, echo.max_us, echo.count);
     os << buf;
     os << "  commands: " << c.commands << " received, " << c.refused.size() << " refused";
+    if (!c.compression_levels.empty()) {
+      os << ", compression";
+      for (int level : c.compression_levels) {
+        os << " " << level;
+      }
+    }
     if (c.undecodable) {
       os << ", " << c.undecodable << " undecodable";
     }
@@ -160,7 +166,11 @@ void Scorecard::printText(std::ostream& os) const {
     for (const auto& r : c.refused) {
       os << "    " << r.first << " -> " << r.second << "\n";
     }
-    os << "  bye: " << (c.bye ? "received" : "not received") << "\n";
+    os << "  bye: " << (c.bye ? "received" : "not received");
+    if (c.after_bye) {
+      os << ", then " << c.after_bye << " more datagrams";
+    }
+    os << "\n";
   }
   if (coaches.empty()) {
     os << "no coach registered\n";
@@ -205,6 +215,11 @@ std::string Scorecard::toJson() const {
     for (std::size_t i = 0; i < c.first_substitution_refusals.size(); ++i) {
       o << (i ? ", " : "") << jsonString(c.first_substitution_refusals[i]);
     }
+    o << "], \"requests\": [";
+    for (std::size_t i = 0; i < c.first_substitution_requests.size(); ++i) {
+      o << (i ? ", " : "") << "[" << c.first_substitution_requests[i].first << ", "
+        << c.first_substitution_requests[i].second << "]";
+    }
     o << "]},\n      \"substitutions\": [";
     for (std::size_t i = 0; i < c.substitutions.size(); ++i) {
       const Substitution& s = c.substitutions[i];
@@ -246,6 +261,11 @@ std::string Scorecard::toJson() const {
     o << ",\n      \"think_to_done\": " << latencyJson(summarize(c.think_to_done_us))
       << ",\n      \"thinks\": " << c.thinks << ", \"dones\": " << c.dones
       << ", \"missed_thinks\": " << c.missed_thinks;
+    o << ",\n      \"compression\": [";
+    for (std::size_t i = 0; i < c.compression_levels.size(); ++i) {
+      o << (i ? ", " : "") << c.compression_levels[i];
+    }
+    o << "]";
     o << ",\n      \"commands\": " << c.commands << ", \"undecodable\": " << c.undecodable
       << ", \"misdirected\": " << c.misdirected << ",\n      \"refused\": [";
     for (std::size_t i = 0; i < c.refused.size(); ++i) {
@@ -253,7 +273,7 @@ std::string Scorecard::toJson() const {
         << ", \"reply\": " << jsonString(c.refused[i].second) << "}";
     }
     o << "],\n      \"bye\": " << (c.bye ? "true" : "false") << ", \"bye_cycle\": " << c.bye_cycle
-      << "\n    }";
+      << ", \"byes\": " << c.byes << ", \"after_bye\": " << c.after_bye << "\n    }";
   }
   o << "\n  ],\n  \"opponent_script\": [";
   for (std::size_t i = 0; i < opponent_script.size(); ++i) {

@@ -59,7 +59,8 @@ struct CoachCard {
   std::array<int, 11> kick_off_types{};
   bool kicked_off = false;
   std::vector<std::string> first_substitution_refusals;
-  std::vector<Substitution> substitutions;  // after kick-off
+  std::vector<std::pair<int, int>> first_substitution_requests;  // accepted (unum, type)
+  std::vector<Substitution> substitutions;                       // after kick-off
   // Logo.
   int tile_messages = 0;
   int tiles_refused = 0;
@@ -79,10 +80,13 @@ struct CoachCard {
   // Commands.
   int commands = 0;
   std::vector<std::pair<std::string, std::string>> refused;  // command, reply
+  std::vector<int> compression_levels;                       // levels confirmed, in order
   int undecodable = 0;  // compressed datagrams that did not inflate
   int misdirected = 0;  // commands that reached the foreign port
   bool bye = false;
   long bye_cycle = -1;
+  int byes = 0;       // "(bye)" commands, a second one included
+  int after_bye = 0;  // datagrams that came after the first "(bye)"
 };
 
 struct FaultCounts {

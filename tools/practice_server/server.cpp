@@ -335,7 +335,7 @@ bool PracticeServer::pollOnce(int timeout_ms) {
   fds.push_back({M_listen.fd(), POLLIN, 0});
   owners.push_back(nullptr);
   for (auto& s : M_sessions) {
-    if (s->active && s->socket) {
+    if (s->socket) {
       fds.push_back({s->socket->fd(), POLLIN, 0});
       owners.push_back(s.get());
     }
@@ -399,11 +399,21 @@ void PracticeServer::readListen() {
 void PracticeServer::readSession(CoachSession& s, Udp& socket, bool misdirected) {
   sockaddr_in from{};
   long len;
-  while (s.active && (len = socket.receive(&M_recv_buffer[0], RECV_SIZE, &from)) >= 0) {
+  while ((len = socket.receive(&M_recv_buffer[0], RECV_SIZE, &from)) >= 0) {
     if (!sameAddress(from, s.address)) {
       continue;  // not this coach
     }
     CoachCard& card = M_card.coaches[s.card];
+    if (!s.active) {
+      // Gone: counted, not answered.
+      ++card.after_bye;
+      std::string text;
+      if (s.compression < 0 || !inflateMessage(std::string(M_recv_buffer.data(), len), &text)) {
+        text.assign(M_recv_buffer.data(), static_cast<std::size_t>(len));
+      }
+      card.byes += text.compare(0, 5, "(bye)") == 0;
+      continue;
+    }
     if (misdirected) {
       ++card.misdirected;
     }
@@ -544,6 +554,7 @@ void PracticeServer::dispatch(CoachSession& s, const std::string& text) {
       ++card.dones;
     }
   } else if (head == "bye") {
+    ++card.byes;
     s.active = false;
     s.think_pending = false;
     card.bye = true;
@@ -687,6 +698,7 @@ void PracticeServer::handleCompression(CoachSession& s, const std::string& comma
   // The reply still goes out at the old level; both directions switch right after it.
   reply(s, command, "(ok compression " + std::to_string(level) + ")");
   s.compression = static_cast<int>(level);
+  M_card.coaches[s.card].compression_levels.push_back(s.compression);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -919,6 +931,9 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
   M_world->changeType(p, type);
   M_brain->removeSprinter(index);
   const long cycle = M_referee->cycle();
+  if (requester && !M_referee->kickedOff()) {
+    M_card.coaches[requester->card].first_substitution_requests.emplace_back(unum, type);
+  }
   if (requester && M_referee->kickedOff()) {
     Substitution sub;
     sub.cycle = cycle;
