@@ -34,26 +34,6 @@ double maxAccel(const PlayerType& t) {
   return t.effortMax() * t.dashPowerRate() * ServerParam::instance().maxDashPower();
 }
 
-// Calls f(id, type) for every id 0..player_types - 1 that the player type set holds and that
-// the record has not ruled out yet.
-template <typename F>
-void forEachRemainingType(const PlayerTypeAnalyzer::Data& d, F f) {
-  const auto& types = PlayerTypeSet::instance().playerTypeMap();
-  const std::size_t n = std::min(playerTypeCount(), d.M_invalid_flags.size());
-  for (const auto& entry : types) {
-    if (entry.first < 0) {
-      continue;
-    }
-    const std::size_t id = static_cast<std::size_t>(entry.first);
-    if (id >= n) {
-      break;
-    }
-    if (d.M_invalid_flags[id] == 0) {
-      f(id, entry.second);
-    }
-  }
-}
-
 }  // namespace
 
 PlayerTypeAnalyzer::Data::Data(int player_types)
@@ -101,6 +81,16 @@ PlayerTypeAnalyzer::Data* PlayerTypeAnalyzer::data(bool our_team, int unum) {
   return our_team ? &M_teammate_data[index] : &M_opponent_data[index];
 }
 
+template <typename F>
+void PlayerTypeAnalyzer::forEachRemainingType(const Data& d, F f) const {
+  const std::size_t n = std::min(M_types.size(), d.M_invalid_flags.size());
+  for (std::size_t id = 0; id < n; ++id) {
+    if (M_types[id] != nullptr && d.M_invalid_flags[id] == 0) {
+      f(id, *M_types[id]);
+    }
+  }
+}
+
 void PlayerTypeAnalyzer::update() {
   const GameTime& now = M_world.time();
   if (now == M_updated_time) {
@@ -115,6 +105,7 @@ void PlayerTypeAnalyzer::update() {
     fitTo(n, &d.M_invalid_flags);
   }
   fitTo(n, &M_opponent_type_used_count);
+  updateTypeTable(n);
 
   if (now.cycle() == M_updated_time.cycle() + 1 || now.stopped() == M_updated_time.stopped() + 1) {
     M_updated_time = now;
@@ -140,6 +131,21 @@ void PlayerTypeAnalyzer::update() {
   }
 
   updateLastData();
+}
+
+void PlayerTypeAnalyzer::updateTypeTable(std::size_t n) {
+  // The set only grows (and never replaces an entry), so its size tells when to look again.
+  const auto& types = PlayerTypeSet::instance().playerTypeMap();
+  if (M_types.size() == n && M_types_known == types.size()) {
+    return;
+  }
+  M_types.assign(n, nullptr);
+  for (const auto& entry : types) {
+    if (entry.first >= 0 && static_cast<std::size_t>(entry.first) < n) {
+      M_types[static_cast<std::size_t>(entry.first)] = &entry.second;
+    }
+  }
+  M_types_known = types.size();
 }
 
 void PlayerTypeAnalyzer::reset(int unum) {

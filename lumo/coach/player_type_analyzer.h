@@ -3,6 +3,7 @@
 #define LUMO_COACH_PLAYER_TYPE_ANALYZER_H
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "lumo/game/game_time.h"
@@ -12,6 +13,7 @@ namespace lumo {
 
 class GlobalPlayerObject;
 class GlobalWorldModel;
+class PlayerType;
 
 // Watches every player from one global view to the next and, for each opponent whose type
 // the server reported as changed (reset), rules out every player type that cannot explain
@@ -74,6 +76,13 @@ class PlayerTypeAnalyzer {
   void checkPlayerSpeedMax();
   void checkTurnMoment();
 
+  // Brings the table of types by id up to date with the player type set.
+  void updateTypeTable(std::size_t n);
+  // Calls f(id, type) for every id 0..player_types - 1 that the player type set holds and that
+  // the record has not ruled out yet.
+  template <typename F>
+  void forEachRemainingType(const Data& d, F f) const;
+
   const std::vector<const GlobalPlayerObject*>& teammates() const;
   const std::vector<const GlobalPlayerObject*>& opponents() const;
   // The record of a player of our team (our_team true) or of the opponents; null for a
@@ -88,6 +97,9 @@ class PlayerTypeAnalyzer {
   std::array<Data, 11> M_teammate_data;
   std::array<Data, 11> M_opponent_data;
   std::vector<int> M_opponent_type_used_count;
+  // The player type set's entries by id (null where it has none), and its size when built.
+  std::vector<const PlayerType*> M_types;
+  std::size_t M_types_known = 0;
 
   static double S_max_kickable_area2;
 };

@@ -381,6 +381,102 @@ TEST_F(PlayerTypeAnalyzerTest, VelocityThatDidNotDecayAsTheTypeDecaysRulesItOut)
   }
 }
 
+TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
+  const lumo::ServerParam& sp = lumo::ServerParam::instance();
+  const auto accels = typesBy(
+      [&](const PlayerType& t) { return t.effortMax() * t.dashPowerRate() * sp.maxDashPower(); });
+  ASSERT_LT(accels.front().first, accels.back().first);
+  // From standstill the player moves a and then shows the decayed speed a * 0.4; the move
+  // is within every type's reach, only the change of velocity tells the types apart.
+  const double a = accels.back().first;
+  const double speed = a * 0.4;
+  M_world->setPlayerType(RIGHT, 5, -1);
+  playMode("play_on", 0);
+  const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+  see(1, {mate, {'r', 5, 0, -10, 0, 0, 0, 0, ""}});
+  see(2, {mate, {'r', 5, 0, -10, 0, 0, 0, 0, ""}});
+  see(3, {mate, {'r', 5, a, -10, speed, 0, 0, 0, ""}});
+  const double rand = sp.playerRand();
+  int ruled_out = 0;
+  for (const auto& t : accels) {
+    const PlayerType& type = PlayerTypeSet::instance().playerTypeMap().at(t.second);
+    ASSERT_LT(a, moveBound(type)) << "type " << t.second;
+    const double allowed = speed / type.playerDecay() * rand / (rand + 1.0) + t.first + 0.0001;
+    const int expected = a > allowed ? 1 : 0;
+    ruled_out += expected;
+    EXPECT_EQ(expected, opponentData(5).M_invalid_flags[static_cast<size_t>(t.second)])
+        << "type " << t.second << " accel " << t.first;
+  }
+  EXPECT_GT(ruled_out, 0);
+}
+
+// Players of each type run, turn, kick and tackle exactly as the server moves them (without
+// noise): the analyzer never rules out the true type, and rules out others on the way.
+TEST_F(PlayerTypeAnalyzerTest, MotionOfEachTypeNeverRulesOutThatType) {
+  const lumo::ServerParam& sp = lumo::ServerParam::instance();
+  const double moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
+  for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
+    const int id = entry.first;
+    const PlayerType& t = entry.second;
+    SetUp();
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+
+    lumo::Vector2D pos(-20, -10);
+    lumo::Vector2D vel(0, 0);
+    double body = 0.0;
+    lumo::Vector2D ball(30, 30);
+    lumo::Vector2D ball_vel(0, 0);
+    std::string tokens;
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    // One server step: the action, then the move and the decay.
+    const auto step = [&](char action) {
+      tokens.clear();
+      if (action == 'd') {
+        vel += lumo::Vector2D::fromPolar(sp.maxDashPower() * t.dashPowerRate() * t.effortMax(),
+                                         lumo::AngleDeg(body));
+        if (vel.length() > t.playerSpeedMax()) {
+          vel.setLength(t.playerSpeedMax());
+        }
+      } else if (action == 't') {
+        body += moment / (1.0 + t.inertiaMoment() * vel.length());
+      } else if (action == 'k') {
+        tokens = "k";
+        ball_vel = lumo::Vector2D(1.5, 0);
+      } else if (action == 'x') {
+        tokens = "t";
+      }
+      pos += vel;
+      vel *= t.playerDecay();
+      ball += ball_vel;
+      ball_vel *= sp.ballDecay();
+    };
+    // Dash, turn at full moment, dash, kick a ball lying just within reach, tackle, dash.
+    const std::string actions = "-dddddtdddkxddtd";
+    long cycle = 1;
+    for (const char action : actions) {
+      if (action == 'k') {
+        // The ball lies just within the kickable area when the step begins.
+        ball = pos + lumo::Vector2D(t.kickableArea() - 0.01, 0);
+        see(cycle++, {mate, {'r', 5, pos.x, pos.y, vel.x, vel.y, body, 0, tokens}}, ball.x, ball.y,
+            ball_vel.x, ball_vel.y);
+      }
+      if (action != '-') {
+        step(action);
+      }
+      const std::string out =
+          see(cycle++, {mate, {'r', 5, pos.x, pos.y, vel.x, vel.y, body, 0, tokens}}, ball.x,
+              ball.y, ball_vel.x, ball_vel.y);
+      EXPECT_THAT(out, testing::Not(HasSubstr("no player type"))) << "type " << id;
+      ASSERT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(id)])
+          << "type " << id << " ruled out after action " << action << " at cycle " << cycle - 1;
+      const int determined = M_world->playerTypeAnalyzer().playerTypeId(5);
+      EXPECT_TRUE(determined == -1 || determined == id) << "type " << id << " named " << determined;
+    }
+    EXPECT_GT(ruledOut(5), 0) << "type " << id;
+  }
+}
+
 TEST_F(PlayerTypeAnalyzerTest, ReportsIllegalUniformNumbers) {
   testing::internal::CaptureStderr();
   M_world->setPlayerType(RIGHT, 5, -1);
