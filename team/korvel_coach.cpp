@@ -32,30 +32,6 @@ double staminaCost(const PlayerType& t) {
   return t.getDashPowerToKeepMaxSpeed(t.effortMax()) - t.staminaIncMax();
 }
 
-// a comes first when the two are about equally fast and a reaches its top speed sooner,
-// otherwise when a is faster. Not a strict weak ordering: see sortBySpeed.
-bool realSpeedMaxCmp(const PlayerType* a, const PlayerType* b) {
-  if (std::abs(a->realSpeedMax() - b->realSpeedMax()) < 0.005) {
-    return a->cyclesToReachMaxSpeed() < b->cyclesToReachMaxSpeed();
-  }
-  return a->realSpeedMax() > b->realSpeedMax();
-}
-
-// Insertion sort. std::sort needs a strict weak ordering and may read outside the range when
-// given the comparator above (its "about equal" relation is not transitive); this one never
-// leaves the range, whatever the comparator says. The lists hold a few dozen entries at most.
-void sortBySpeed(std::vector<const PlayerType*>& v) {
-  for (std::size_t i = 1; i < v.size(); ++i) {
-    const PlayerType* p = v[i];
-    std::size_t j = i;
-    while (j > 0 && realSpeedMaxCmp(p, v[j - 1])) {
-      v[j] = v[j - 1];
-      --j;
-    }
-    v[j] = p;
-  }
-}
-
 }  // namespace
 
 bool KorvelCoach::S_first_substituted = false;
@@ -258,44 +234,9 @@ void KorvelCoach::doSubstituteTiredPlayers() {
 }
 
 int KorvelCoach::getFastestType(std::vector<const PlayerType*>& candidates) const {
-  if (candidates.empty()) {
-    return -1;
-  }
-
-  sortBySpeed(candidates);
-
-  if (candidates.front()->realSpeedMax() < -0.01) {
-    return -1;
-  }
-
-  std::vector<const PlayerType*>::iterator best = candidates.end();
-  int best_cycles = 100;
-  double ref_speed = 0.0;
-  for (std::vector<const PlayerType*>::iterator it = candidates.begin(); it != candidates.end();
-       ++it) {
-    const PlayerType* p = *it;
-    if (p->cyclesToReachMaxSpeed() < best_cycles) {
-      best = it;
-      best_cycles = p->cyclesToReachMaxSpeed();
-      ref_speed = p->realSpeedMax();
-    } else if (p->cyclesToReachMaxSpeed() == best_cycles && best != candidates.end() &&
-               staminaCost(*p) < staminaCost(**best)) {
-      best = it;
-      ref_speed = p->realSpeedMax();
-    }
-
-    const std::vector<const PlayerType*>::iterator next = it + 1;
-    if (next != candidates.end() && ref_speed - 0.01 > (*next)->realSpeedMax()) {
-      break;
-    }
-  }
-
-  if (best == candidates.end()) {
-    return -1;
-  }
-  const int id = (*best)->id();
-  candidates.erase(best);
-  return id;
+  return pickFastestType(candidates, [](const PlayerType* t) {
+    return TypeSpeed{t->id(), t->realSpeedMax(), t->cyclesToReachMaxSpeed(), staminaCost(*t)};
+  });
 }
 
 void KorvelCoach::substituteTo(int unum, int type) {

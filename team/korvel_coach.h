@@ -3,6 +3,8 @@
 #define TEAM_KORVEL_COACH_H
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "lumo/coach/coach_agent.h"
@@ -11,6 +13,23 @@
 namespace lumo {
 class PlayerType;
 }
+
+// What the choice of the fastest player type looks at in one candidate.
+struct TypeSpeed {
+  int id;
+  double real_speed_max;
+  int cycles_to_reach_max_speed;
+  double stamina_cost;  // stamina lost per cycle while running at top speed
+};
+
+// The choice rule of KorvelCoach::getFastestType over candidates whose TypeSpeed profile_of
+// gives. Sorts candidates in place (faster first; about equally fast, within 0.005, the one
+// reaching its top speed sooner first), scans down the speed order while the next candidate is
+// within 0.01 of the current choice, preferring fewer cycles to top speed and, on equal cycles,
+// a strictly lower stamina cost. Removes the chosen entry and returns its id; -1 when there is
+// none.
+template <typename T, typename ProfileOf>
+int pickFastestType(std::vector<T>& candidates, ProfileOf profile_of);
 
 // The coaching policy of this side on top of CoachAgent: before kick-off it gives each field
 // player the fastest player type still available and the goalie the default type; late in the
@@ -59,5 +78,63 @@ class KorvelCoach : public lumo::CoachAgent {
   // The first substitution is made at most once per process.
   static bool S_first_substituted;
 };
+
+template <typename T, typename ProfileOf>
+int pickFastestType(std::vector<T>& candidates, ProfileOf profile_of) {
+  if (candidates.empty()) {
+    return -1;
+  }
+
+  // An insertion sort: the order is not a strict weak ordering (being about equally fast is
+  // not transitive), which std::sort does not allow and may answer by reading outside the
+  // range. The lists hold a few dozen entries at most.
+  const auto before = [&profile_of](const T& a, const T& b) {
+    const TypeSpeed pa = profile_of(a);
+    const TypeSpeed pb = profile_of(b);
+    if (std::abs(pa.real_speed_max - pb.real_speed_max) < 0.005) {
+      return pa.cycles_to_reach_max_speed < pb.cycles_to_reach_max_speed;
+    }
+    return pa.real_speed_max > pb.real_speed_max;
+  };
+  for (std::size_t i = 1; i < candidates.size(); ++i) {
+    T value = candidates[i];
+    std::size_t j = i;
+    for (; j > 0 && before(value, candidates[j - 1]); --j) {
+      candidates[j] = candidates[j - 1];
+    }
+    candidates[j] = value;
+  }
+
+  if (profile_of(candidates.front()).real_speed_max < -0.01) {
+    return -1;
+  }
+
+  std::size_t best = candidates.size();
+  int best_cycles = 100;
+  double ref_speed = 0.0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const TypeSpeed p = profile_of(candidates[i]);
+    if (p.cycles_to_reach_max_speed < best_cycles) {
+      best = i;
+      best_cycles = p.cycles_to_reach_max_speed;
+      ref_speed = p.real_speed_max;
+    } else if (p.cycles_to_reach_max_speed == best_cycles && best != candidates.size() &&
+               p.stamina_cost < profile_of(candidates[best]).stamina_cost) {
+      best = i;
+      ref_speed = p.real_speed_max;
+    }
+    if (i + 1 < candidates.size() &&
+        ref_speed - 0.01 > profile_of(candidates[i + 1]).real_speed_max) {
+      break;
+    }
+  }
+
+  if (best == candidates.size()) {
+    return -1;
+  }
+  const int id = profile_of(candidates[best]).id;
+  candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
+  return id;
+}
 
 #endif
