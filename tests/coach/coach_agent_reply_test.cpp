@@ -191,7 +191,7 @@ TEST_F(CoachAgentReplyTest, ParameterMessagesAreStoredAndHooksCalled) {
   Session s({"--interval_msec", "50"});
   registerAs(s);
   s.deliver({"(server_param (synch_mode 0)(slow_down_factor 2))",
-             "(player_param (player_types 18)(pt_max 1))",
+             "(player_param (player_types 18)(pt_max 1)(allow_mult_default_type 0))",
              "(player_type (id 3)(player_speed_max 1.05))"});
   EXPECT_EQ(s.agent().server_params, 1);
   EXPECT_EQ(s.agent().player_params, 1);

@@ -110,7 +110,7 @@ TEST_F(CoachAgentTest, UnexpectedOrUnreadableInitReplyEndsTheRun) {
     std::string err;
   } cases[] = {
       {"(init x ok)", "DRAVIN_base coach: [-1, 0] received unexpected init message. (init x ok)\n"},
-      {"(init )", ""},
+      {"(init ", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -4,13 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "lumo/audio/audio_memory.h"
 #include "lumo/coach/global_world_model.h"
+#include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
 
 namespace {
@@ -32,19 +31,9 @@ class World {
   lumo::GlobalWorldModel M_world;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
+std::string makeTempDir() { return lumo_test::makeTempDir("lumo_debug_client"); }
 
-// A fresh directory under the build's temporary area.
-std::string makeTempDir() {
-  char templ[] = "/tmp/lumo_debug_client_XXXXXX";
-  const char* dir = ::mkdtemp(templ);
-  return dir ? dir : "";
-}
+using lumo_test::readFile;
 
 TEST(CoachDebugClientTest, OffIgnoresEverything) {
   CoachDebugClient client;
