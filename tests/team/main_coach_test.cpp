@@ -126,9 +126,9 @@ TEST(MainCoachTest, ConfigurationFileAndCommandLineCombine) {
     child.signal(SIGTERM);
     const ChildResult r = child.wait();
     EXPECT_EQ(r.exit_status, 1);
-    std::optional<std::string> bye = expected.listener().receive();  // no reply came: same port
+    std::optional<lumo_test::Datagram> bye = expected.listener().receive();  // no reply: same port
     ASSERT_TRUE(bye);
-    EXPECT_EQ(*bye, std::string("(bye)") + '\0');
+    EXPECT_EQ(bye->bytes, std::string("(bye)") + '\0');
     EXPECT_FALSE(file_port.listener().hasPending());
     EXPECT_FALSE(command_line_port.listener().hasPending());
   }
