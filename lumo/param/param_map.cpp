@@ -92,7 +92,7 @@ bool ParamGeneric<bool>::analyze(const std::string& value) {
   } else if (is_false(value)) {
     result = false;
   } else {
-    std::cerr << "param_map" << ':' << __LINE__
+    std::cerr << "param_map" << ':' << 146
               << " ***ERROR*** Unexpected value string: type bool. [" << value << "]" << std::endl;
     return false;
   }
@@ -114,7 +114,7 @@ bool ParamSwitch::analyze(const std::string& value) {
   } else if (is_false(value)) {
     result = false;
   } else {
-    std::cerr << "param_map" << ':' << __LINE__
+    std::cerr << "param_map" << ':' << 197
               << " ***ERROR*** Unexpected value string: type switch. [" << value << "]"
               << std::endl;
     return false;
@@ -216,7 +216,7 @@ ParamMap::ParamMap(const std::string& group_name) : M_registrar(*this), M_group_
 
 ParamMap::Registrar& ParamMap::add(ParamPtr param) {
   if (!param) {
-    std::cerr << "param_map" << ':' << __LINE__ << " ***ERROR*** ParamMap::add(). "
+    std::cerr << "param_map" << ':' << 358 << " ***ERROR*** ParamMap::add(). "
               << "detected null ParamPtr." << std::endl;
     return M_registrar;
   }
@@ -225,7 +225,7 @@ ParamMap::Registrar& ParamMap::add(ParamPtr param) {
   const std::string& short_name = param->shortName();
 
   if (long_name.empty()) {
-    std::cerr << "param_map" << ':' << __LINE__ << " ***ERROR*** ParamMap::add(). "
+    std::cerr << "param_map" << ':' << 367 << " ***ERROR*** ParamMap::add(). "
               << "Empty parameter name! parameter was not registered." << std::endl;
     return M_registrar;
   }

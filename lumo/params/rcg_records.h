@@ -160,6 +160,25 @@ struct player_params_t {
   std::int16_t allow_mult_default_type;
 };
 
+// One heterogeneous player type: its id, then the fourteen announced values.
+struct player_type_t {
+  std::int16_t id;  // a plain 16-bit integer, not scaled
+  std::int32_t player_speed_max;
+  std::int32_t stamina_inc_max;
+  std::int32_t player_decay;
+  std::int32_t inertia_moment;
+  std::int32_t dash_power_rate;
+  std::int32_t player_size;
+  std::int32_t kickable_margin;
+  std::int32_t kick_rand;
+  std::int32_t extra_stamina;
+  std::int32_t effort_max;
+  std::int32_t effort_min;
+  std::int32_t kick_power_rate;
+  std::int32_t foul_detect_probability;
+  std::int32_t catchable_area_l_stretch;
+};
+
 }  // namespace lumo
 
 #endif

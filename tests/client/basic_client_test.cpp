@@ -250,6 +250,21 @@ TEST_F(ConnectedClientTest, DropsADecompressionBombAndReadsTheNextMessage) {
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
 }
 
+TEST(BasicClientTest, ConnectToAnUnknownHostLeavesTheServerNotAlive) {
+  BasicClient client;
+  client.setServerAlive(true);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(client.connectTo("no-such-host.invalid", 6002, 50));
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("BasicClinet::connectTo() Failed to create connection.\n"),
+            std::string::npos)
+      << report;
+  EXPECT_FALSE(client.isServerAlive());
+  EXPECT_EQ(client.intervalMSec(), 10);
+  EXPECT_EQ(client.sendMessage("(init)"), 0);
+  EXPECT_EQ(client.recvMessage(), 0);
+}
+
 TEST(BasicClientTest, RefusesIntervalsBelowTenMilliseconds) {
   struct Case {
     long value;

@@ -31,9 +31,9 @@ class World {
   lumo::GlobalWorldModel M_world;
 };
 
-std::string makeTempDir() { return lumo_test::makeTempDir("lumo_debug_client"); }
+using lumo_test::ScratchDir;
 
-using lumo_test::readFile;
+std::string readFile(const std::string& path) { return lumo_test::readWholeFile(path); }
 
 TEST(CoachDebugClientTest, OffIgnoresEverything) {
   CoachDebugClient client;
@@ -49,8 +49,8 @@ TEST(CoachDebugClientTest, OffIgnoresEverything) {
 }
 
 TEST(CoachDebugClientTest, RecordHoldsTimeSideMessagesAndShapes) {
-  const std::string dir = makeTempDir();
-  ASSERT_FALSE(dir.empty());
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   CoachDebugClient client;
   ASSERT_TRUE(client.open(dir, "T"));
 
@@ -76,7 +76,8 @@ TEST(CoachDebugClientTest, RecordHoldsTimeSideMessagesAndShapes) {
 }
 
 TEST(CoachDebugClientTest, ShapesAreCappedPerCycle) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   CoachDebugClient client;
   ASSERT_TRUE(client.open(dir, "T"));
   for (int i = 0; i < 60; ++i) {
@@ -98,7 +99,8 @@ TEST(CoachDebugClientTest, ShapesAreCappedPerCycle) {
 }
 
 TEST(CoachDebugClientTest, FileGetsOneEntryPerRunningCycle) {
-  const std::string dir = makeTempDir();
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   CoachDebugClient client;
   ASSERT_TRUE(client.open(dir + "/", "T"));  // no second slash in the path
 

@@ -97,7 +97,7 @@ TEST(ParamMapTest, ReportsNullOptionsAndEmptyNames) {
   map.add(ParamPtr());
   EXPECT_TRUE(
       std::regex_match(testing::internal::GetCapturedStderr(),
-                       std::regex("param_map:[0-9]+ \\*\\*\\*ERROR\\*\\*\\* ParamMap::add\\(\\)\\. "
+                       std::regex("param_map:358 \\*\\*\\*ERROR\\*\\*\\* ParamMap::add\\(\\)\\. "
                                   "detected null ParamPtr\\.\n")));
 
   int value = 0;
@@ -105,7 +105,7 @@ TEST(ParamMapTest, ReportsNullOptionsAndEmptyNames) {
   map.add()("", "e", &value);
   EXPECT_TRUE(
       std::regex_match(testing::internal::GetCapturedStderr(),
-                       std::regex("param_map:[0-9]+ \\*\\*\\*ERROR\\*\\*\\* ParamMap::add\\(\\)\\. "
+                       std::regex("param_map:367 \\*\\*\\*ERROR\\*\\*\\* ParamMap::add\\(\\)\\. "
                                   "Empty parameter name! parameter was not registered\\.\n")));
   EXPECT_TRUE(map.parameters().empty());
 }
@@ -216,7 +216,7 @@ TEST(ParamGenericTest, BoolWordsAreExactAndNegationInverts) {
           std::string(" \\*\\*\\*ERROR\\*\\*\\* Unexpected value string: type bool\\. \\[") +
           c.text + "\\]\n";
       EXPECT_TRUE(
-          std::regex_match(err, std::regex("param_map:[0-9]+" + line + "param_map:[0-9]+" + line)))
+          std::regex_match(err, std::regex("param_map:146" + line + "param_map:146" + line)))
           << err;
     }
   }
@@ -252,7 +252,7 @@ TEST(ParamSwitchTest, EmptyTextSwitchesOnOrOffWhenNegated) {
   EXPECT_FALSE(plain.analyze("maybe"));
   EXPECT_TRUE(std::regex_match(
       testing::internal::GetCapturedStderr(),
-      std::regex("param_map:[0-9]+ \\*\\*\\*ERROR\\*\\*\\* Unexpected value string: type "
+      std::regex("param_map:197 \\*\\*\\*ERROR\\*\\*\\* Unexpected value string: type "
                  "switch\\. \\[maybe\\]\n")));
   EXPECT_FALSE(on);
 }

@@ -1,112 +1,150 @@
-// Running a built program as a child process from a test, with its output streams captured in
-// files. Header only.
+// ChildProcess: starts a built program of this project for a test, with its standard output
+// and error streams in files, and waits for it or signals it. The destructor kills a child
+// that is still running. Also a scratch directory that removes itself. Test helpers;
+// single-threaded.
 #ifndef LUMO_TESTS_SUPPORT_CHILD_PROCESS_H
 #define LUMO_TESTS_SUPPORT_CHILD_PROCESS_H
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
-#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumo_test {
 
-// A fresh directory under /tmp; empty on failure.
-inline std::string makeTempDir(const char* prefix = "lumo_test") {
-  std::string templ = std::string("/tmp/") + prefix + "_XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  const char* dir = ::mkdtemp(buf.data());
-  return dir ? dir : "";
-}
-
-inline std::string readFile(const std::string& path) {
+inline std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    lines.push_back(line);
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/lumo_test_XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    M_path = made ? made : "/tmp";
   }
-  return lines;
-}
+  ~ScratchDir() {
+    std::error_code ec;
+    if (M_path != "/tmp") {
+      std::filesystem::remove_all(M_path, ec);
+    }
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
 
-// What a finished child left: its exit status (-1 when it did not exit normally) and output.
-struct ChildResult {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
+  const std::string& path() const { return M_path; }
+  std::string file(const std::string& name) const { return M_path + "/" + name; }
+
+ private:
+  std::string M_path;
 };
 
-// Starts program with args; stdin is /dev/null, stdout and stderr go to files in dir.
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::string& dir)
-      : M_out_path(dir + "/stdout.txt"), M_err_path(dir + "/stderr.txt") {
-    std::vector<std::string> all = args;
-    all.insert(all.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : all) {
-      argv.push_back(&a[0]);
-    }
-    argv.push_back(nullptr);
-
-    M_pid = ::fork();
-    if (M_pid == 0) {
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open(M_out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(M_err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-          ::dup2(err, 2) < 0) {
-        ::_exit(127);
-      }
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
+  ChildProcess() = default;
+  ~ChildProcess() {
+    if (M_pid > 0 && M_status < 0) {
+      ::kill(M_pid, SIGKILL);
+      int status = 0;
+      ::waitpid(M_pid, &status, 0);
     }
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
-  ~ChildProcess() {
-    if (M_pid > 0) {
-      ::kill(M_pid, SIGKILL);
-      ::waitpid(M_pid, nullptr, 0);
+
+  // Starts `args[0]` with the arguments; the child's output goes to the two files.
+  bool start(const std::vector<std::string>& args, const std::string& out_path,
+             const std::string& err_path, const std::string& work_dir = "") {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      return false;
+    }
+    if (pid == 0) {
+      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+        ::_exit(126);
+      }
+      const int devnull = ::open("/dev/null", O_RDONLY);
+      if (devnull >= 0) {
+        ::dup2(devnull, 0);
+      }
+      if (!work_dir.empty() && ::chdir(work_dir.c_str()) != 0) {
+        ::_exit(126);
+      }
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    M_pid = pid;
+    M_status = -1;
+    return true;
+  }
+
+  bool running() {
+    poll();
+    return M_pid > 0 && M_status < 0;
+  }
+
+  // Waits up to `timeout_ms` for the child to end; returns its exit status (128 + signal for
+  // a child ended by a signal), or -1 when it is still running.
+  int wait(int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (running() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return M_status;
+  }
+
+  void signal(int sig) {
+    if (running()) {
+      ::kill(M_pid, sig);
     }
   }
 
-  bool started() const { return M_pid > 0; }
-  bool signal(int sig) const { return M_pid > 0 && ::kill(M_pid, sig) == 0; }
-
-  // Waits for the child to end.
-  ChildResult wait() {
-    ChildResult r;
-    int status = 0;
-    if (M_pid > 0 && ::waitpid(M_pid, &status, 0) == M_pid && WIFEXITED(status)) {
-      r.exit_status = WEXITSTATUS(status);
-    }
-    M_pid = -1;
-    r.out = readFile(M_out_path);
-    r.err = readFile(M_err_path);
-    return r;
-  }
+  pid_t pid() const { return M_pid; }
 
  private:
-  std::string M_out_path;
-  std::string M_err_path;
+  void poll() {
+    if (M_pid <= 0 || M_status >= 0) {
+      return;
+    }
+    int status = 0;
+    if (::waitpid(M_pid, &status, WNOHANG) == M_pid) {
+      M_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+
   pid_t M_pid = -1;
+  int M_status = -1;
 };
+
+// Waits until the file contains `text`; returns whether it did within the time.
+inline bool waitForFileText(const std::string& path, const std::string& text, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (readWholeFile(path).find(text) != std::string::npos) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 }  // namespace lumo_test
 

@@ -20,8 +20,8 @@
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
-#include "tests/support/child_process.h"
 #include "tests/support/coach_session.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ const std::string TRANSCRIPT = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v
 
 // The real game's start: the init reply, the parameters and the 18 player types.
 Messages game14Start() {
-  Messages lines = lumo_test::splitLines(lumo_test::readFile(TRANSCRIPT));
+  Messages lines = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
   lines.resize(21);
   return lines;
 }
@@ -440,7 +440,8 @@ TEST(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
 }
 
 TEST(KorvelCoachTest, LogoFromAFileOrNone) {
-  const std::string dir = lumo_test::makeTempDir("korvel_logo");
+  const lumo_test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream xpm(dir + "/logo.xpm");
   xpm << "/* XPM */\nstatic char * logo[] = {\n\"16 8 2 1\",\n\"a c #000000\",\n\"b c None\",\n";
   for (int row = 0; row < 8; ++row) {
@@ -470,7 +471,7 @@ struct TruthChange {
 
 std::vector<TruthChange> rightSideChanges() {
   const std::string json =
-      lumo_test::readFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json");
+      lumo_test::readWholeFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json");
   const std::size_t begin = json.find("\"changes\"");
   const std::size_t end = json.find(']', begin);
   std::vector<TruthChange> changes;
@@ -553,7 +554,7 @@ TEST(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
   const std::vector<TruthChange> changes = rightSideChanges();
   ASSERT_EQ(changes.size(), 13u);
 
-  const Messages lines = lumo_test::splitLines(lumo_test::readFile(TRANSCRIPT));
+  const Messages lines = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
   std::vector<int> nonempty_index(lines.size() + 1, 0);
   int n = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -563,10 +564,11 @@ TEST(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
     nonempty_index[i + 1] = n;
   }
 
-  const std::string dir = lumo_test::makeTempDir("korvel_replay");
+  const lumo_test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   {
     std::ofstream copy(dir + "/DRAVIN_base-coach.ocl");
-    copy << lumo_test::readFile(TRANSCRIPT);
+    copy << lumo_test::readWholeFile(TRANSCRIPT);
   }
   const lumo_test::ArgVector argv({"--offline_client_mode", "--log_dir", dir});
   lumo::BasicClient client;

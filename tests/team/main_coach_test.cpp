@@ -15,13 +15,14 @@
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
 #include "team/korvel_coach.h"
-#include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
-using lumo_test::ChildProcess;
-using lumo_test::ChildResult;
+using lumo_test::ProgramResult;
+using lumo_test::ProgramRun;
+using lumo_test::ScratchDir;
 
 const std::string PROGRAM = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
 const std::string TRANSCRIPT = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
@@ -35,33 +36,31 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-ChildResult runToEnd(const std::vector<std::string>& args, const std::string& dir) {
-  ChildProcess child(PROGRAM, args, dir);
+ProgramResult runToEnd(const std::vector<std::string>& args, const std::string& dir) {
+  ProgramRun child(PROGRAM, args, dir);
   EXPECT_TRUE(child.started());
   return child.wait();
 }
 
 // Replays an offline client log holding lines, as team name T, in a fresh log directory.
-ChildResult replay(const std::vector<std::string>& lines, std::vector<std::string> options,
-                   std::string* log_dir = nullptr) {
-  const std::string dir = lumo_test::makeTempDir("korvel_coach");
+ProgramResult replay(const std::vector<std::string>& lines, std::vector<std::string> options) {
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream ocl(dir + "/T-coach.ocl");
   for (const std::string& l : lines) {
     ocl << l << '\n';
   }
   ocl.close();
   options.insert(options.end(), {"-t", "T", "--offline_client_mode", "--log_dir", dir});
-  if (log_dir) {
-    *log_dir = dir;
-  }
   return runToEnd(options, dir);
 }
 
 TEST(MainCoachTest, HelpPrintsBothGroupsAndStopsWithoutNetwork) {
   lumo_test::LoopbackPeer server;
   ASSERT_TRUE(server.ok());
-  const std::string dir = lumo_test::makeTempDir("korvel_coach");
-  const ChildResult r =
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  const ProgramResult r =
       runToEnd({"--help", "--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
 
   EXPECT_EQ(r.exit_status, 1);
@@ -83,7 +82,7 @@ TEST(MainCoachTest, UnsupportedVersionsAreRefused) {
   } cases[] = {{"15", 1}, {"0.5", 1}, {"14.99", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    const ChildResult r = replay({"(init l ok)"}, {"--version", c.version});
+    const ProgramResult r = replay({"(init l ok)"}, {"--version", c.version});
     EXPECT_EQ(r.exit_status, c.exit_status);
     EXPECT_EQ(r.err.find("Unsupported client version: " + c.version + "\n") != std::string::npos,
               c.exit_status == 1)
@@ -92,7 +91,7 @@ TEST(MainCoachTest, UnsupportedVersionsAreRefused) {
 }
 
 TEST(MainCoachTest, UnknownOptionsAreWarnedAbout) {
-  const ChildResult r = replay({"(init l ok)"}, {"--foo", "bar", "-x"});
+  const ProgramResult r = replay({"(init l ok)"}, {"--foo", "bar", "-x"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.err.find("coach: ***WARNING*** detected unsupported options: --foo bar -x \n"),
             std::string::npos)
@@ -105,7 +104,8 @@ TEST(MainCoachTest, ConfigurationFileAndCommandLineCombine) {
   lumo_test::FakeServer file_port;
   lumo_test::FakeServer command_line_port;
   ASSERT_TRUE(file_port.ok() && command_line_port.ok());
-  const std::string dir = lumo_test::makeTempDir("korvel_coach");
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream conf(dir + "/coach.conf");
   conf << "# a comment\nteam_name: FROM_FILE\nport = " << file_port.port()
        << "\nhost: 127.0.0.1\nversion: 13\n";
@@ -118,13 +118,13 @@ TEST(MainCoachTest, ConfigurationFileAndCommandLineCombine) {
     if (c.port_on_command_line) {
       args.insert(args.end(), {"--port", std::to_string(command_line_port.port())});
     }
-    ChildProcess child(PROGRAM, args, dir);
+    ProgramRun child(PROGRAM, args, dir);
     lumo_test::FakeServer& expected = c.port_on_command_line ? command_line_port : file_port;
     std::optional<std::string> init = expected.acceptClient();
     ASSERT_TRUE(init);
     EXPECT_EQ(*init, std::string("(init FROM_FILE (version 14))") + '\0');
     child.signal(SIGTERM);
-    const ChildResult r = child.wait();
+    const ProgramResult r = child.wait();
     EXPECT_EQ(r.exit_status, 1);
     std::optional<lumo_test::Datagram> bye = expected.listener().receive();  // no reply: same port
     ASSERT_TRUE(bye);
@@ -137,17 +137,17 @@ TEST(MainCoachTest, ConfigurationFileAndCommandLineCombine) {
 TEST(MainCoachTest, SignalDuringTheLoopSaysGoodbyeOnceAndExitsOne) {
   lumo_test::FakeServer server;
   ASSERT_TRUE(server.ok());
-  const std::string dir = lumo_test::makeTempDir("korvel_coach");
-  ChildProcess child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())},
-                     dir);
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ProgramRun child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
   ASSERT_TRUE(server.acceptClient());
   ASSERT_TRUE(server.sendText("(init l ok)"));
   std::optional<std::string> eye = server.receive();
   ASSERT_TRUE(eye);
   EXPECT_EQ(*eye, std::string("(eye on)") + '\0');
 
-  ASSERT_TRUE(child.signal(SIGTERM));
-  const ChildResult r = child.wait();
+  child.signal(SIGTERM);
+  const ProgramResult r = child.wait();
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err, "Killed. Exiting...\n");
   EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos) << r.out;
@@ -160,15 +160,15 @@ TEST(MainCoachTest, SignalDuringTheLoopSaysGoodbyeOnceAndExitsOne) {
 TEST(MainCoachTest, GameOverSaysGoodbyeOnceAndExitsZero) {
   lumo_test::FakeServer server;
   ASSERT_TRUE(server.ok());
-  const std::string dir = lumo_test::makeTempDir("korvel_coach");
-  ChildProcess child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())},
-                     dir);
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ProgramRun child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
   ASSERT_TRUE(server.acceptClient());
   ASSERT_TRUE(server.sendText("(init l ok)"));
   ASSERT_TRUE(server.receive());  // "(eye on)"
   ASSERT_TRUE(server.sendText("(hear 0 referee time_over)"));
 
-  const ChildResult r = child.wait();
+  const ProgramResult r = child.wait();
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos) << r.out;
   std::optional<std::string> bye = server.receive();
@@ -179,7 +179,7 @@ TEST(MainCoachTest, GameOverSaysGoodbyeOnceAndExitsZero) {
 
 // The 18 player types of the real game, as the program reads them from the transcript.
 std::vector<const lumo::PlayerType*> game14Types() {
-  for (const std::string& line : lumo_test::splitLines(lumo_test::readFile(TRANSCRIPT))) {
+  for (const std::string& line : lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT))) {
     if (line.rfind("(server_param ", 0) == 0) {
       lumo::ServerParam::instance().parse(line.c_str(), 14.0);
       lumo::PlayerTypeSet::instance().resetDefaultType();
@@ -197,14 +197,15 @@ std::vector<const lumo::PlayerType*> game14Types() {
 }
 
 TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
-  std::string dir = lumo_test::makeTempDir("korvel_coach");
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
   {
     std::ofstream copy(dir + "/DRAVIN_base-coach.ocl");
-    copy << lumo_test::readFile(TRANSCRIPT);
+    copy << lumo_test::readWholeFile(TRANSCRIPT);
   }
-  const ChildResult r = runToEnd({"--offline_client_mode", "--log_dir", dir, "--debug",
-                                  "--debug_team", "--debug_system", "--debug_server_logging"},
-                                 dir);
+  const ProgramResult r = runToEnd({"--offline_client_mode", "--log_dir", dir, "--debug",
+                                    "--debug_team", "--debug_system", "--debug_server_logging"},
+                                   dir);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos);
 
@@ -246,13 +247,13 @@ TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
 
   // The debug log holds the cycle separators and the agent's trace; the debug-client file one
   // entry per running cycle, in order.
-  const std::string log = lumo_test::readFile(dir + "/DRAVIN_base-coach.log");
+  const std::string log = lumo_test::readWholeFile(dir + "/DRAVIN_base-coach.log");
   EXPECT_NE(log.find(" -1 M CYCLE 1-0  ----"), std::string::npos);
   EXPECT_NE(log.find("0 -1 M CYCLE 0-1 -------------------- stopped time was updated by "
                      "see_global\n"),
             std::string::npos);
   EXPECT_NE(log.find(" 1 M coach_agent: Got think message: decide action\n"), std::string::npos);
-  const std::string dcl = lumo_test::readFile(dir + "/DRAVIN_base-coach.dcl");
+  const std::string dcl = lumo_test::readWholeFile(dir + "/DRAVIN_base-coach.dcl");
   EXPECT_NE(dcl.find("%% step 1\n%% debug [((debug (format-version 3)) (time 1) (s l c) "
                      "(message \"Cycle=1/\"))]\n"),
             std::string::npos)
@@ -272,9 +273,9 @@ TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
 }
 
 TEST(MainCoachTest, ReplayWithoutFreeformAnnouncesNothing) {
-  const std::vector<std::string> game = lumo_test::splitLines(lumo_test::readFile(TRANSCRIPT));
-  const ChildResult with = replay(game, {});
-  const ChildResult without = replay(game, {"--use_freeform", "off"});
+  const std::vector<std::string> game = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
+  const ProgramResult with = replay(game, {});
+  const ProgramResult without = replay(game, {"--use_freeform", "off"});
   EXPECT_EQ(with.exit_status, 0);
   EXPECT_EQ(without.exit_status, 0);
   EXPECT_GT(count(with.out, " sent freeform (player_types "), 0u);

@@ -1,0 +1,134 @@
+// Benchmark 5: the whole offline replay of the real game transcript by the korvel_coach
+// program, from process start to exit, with the peak resident memory of the process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const TRANSCRIPT = "game14_left_v14.ocl";
+const char* const TEAM_NAME = "DRAVIN_base";
+
+// Number of decision points of the transcript: the server's "(think)" lines.
+int countSteps(const std::string& text) {
+  int steps = 0;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "(think)") {
+      ++steps;
+    }
+  }
+  return steps;
+}
+
+struct ChildResult {
+  bool ok = false;
+  int status = 0;
+  double seconds = 0.0;
+  rusage usage{};
+};
+
+// Starts the program with args, its output streams sent to /dev/null, and waits for it.
+ChildResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+  ChildResult result;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    return result;
+  }
+  if (wait4(pid, &result.status, 0, &result.usage) != pid) {
+    return result;
+  }
+  const auto stop = std::chrono::steady_clock::now();
+  result.seconds = std::chrono::duration<double>(stop - start).count();
+  result.ok = WIFEXITED(result.status);
+  return result;
+}
+
+double seconds(const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6; }
+
+void BM_OfflineReplay(benchmark::State& state) {
+  const std::string program = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
+  if (access(program.c_str(), X_OK) != 0) {
+    state.SkipWithError("korvel_coach is not built");
+    return;
+  }
+  const std::string transcript =
+      lumo_bench::readFile(std::string(LUMO_BENCH_DATA_DIR) + "/" + TRANSCRIPT);
+  const int steps = countSteps(transcript);
+  if (steps == 0) {
+    state.SkipWithError("the game transcript is missing");
+    return;
+  }
+
+  char dir_template[] = "/tmp/lumo_bench_replay_XXXXXX";
+  if (mkdtemp(dir_template) == nullptr) {
+    state.SkipWithError("cannot create a temporary directory");
+    return;
+  }
+  const std::string dir = dir_template;
+  const std::string log_path = dir + "/" + TEAM_NAME + "-coach.ocl";
+  std::ofstream(log_path) << transcript;
+
+  const std::vector<std::string> args = {"--offline_client_mode", "--team_name", TEAM_NAME,
+                                         "--log_dir", dir};
+  long peak_rss_kb = 0;
+  double cpu_seconds = 0.0;
+  double wall_seconds = 0.0;
+  int runs = 0;
+  for (auto _ : state) {
+    const ChildResult r = runProgram(program, args);
+    if (!r.ok || WEXITSTATUS(r.status) != 0) {
+      state.SkipWithError("korvel_coach did not end normally");
+      break;
+    }
+    state.SetIterationTime(r.seconds);
+    peak_rss_kb = std::max(peak_rss_kb, r.usage.ru_maxrss);
+    cpu_seconds += seconds(r.usage.ru_utime) + seconds(r.usage.ru_stime);
+    wall_seconds += r.seconds;
+    ++runs;
+  }
+  std::remove(log_path.c_str());
+  rmdir(dir.c_str());
+  if (runs > 0) {
+    state.counters["steps"] = steps;
+    state.counters["us_per_step"] = wall_seconds / runs / steps * 1e6;
+    state.counters["cpu_ms"] = cpu_seconds / runs * 1e3;
+    state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb);
+  }
+}
+BENCHMARK(BM_OfflineReplay)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,551 @@
+#include "lumo/coach/global_world_model.h"
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+
+#include "lumo/audio/audio_memory.h"
+#include "lumo/coach/global_visual_sensor.h"
+#include "lumo/log/logger.h"
+#include "lumo/params/player_param.h"
+#include "lumo/params/player_type.h"
+#include "lumo/params/server_param.h"
+
+namespace lumo {
+
+namespace {
+
+bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
+
+// Recounts a used-count vector from the type ids of one team: one element per player type,
+// each id other than -1 counted once (ids beyond the vector are left out).
+void recount(const std::array<int, 11>& ids, std::vector<int>* used) {
+  used->assign(static_cast<std::size_t>(std::max(0, PlayerParam::instance().playerTypes())), 0);
+  for (const int id : ids) {
+    if (id >= 0 && static_cast<std::size_t>(id) < used->size()) {
+      ++(*used)[static_cast<std::size_t>(id)];
+    }
+  }
+}
+
+// The length of normal time in cycles, or 0 when the server parameters do not give one.
+std::int64_t normalTimeCycles() {
+  const ServerParam& sp = ServerParam::instance();
+  if (sp.halfTime() <= 0 || sp.nrNormalHalfs() <= 0) {
+    return 0;
+  }
+  return static_cast<std::int64_t>(sp.halfTime()) * sp.nrNormalHalfs() * 10;
+}
+
+}  // namespace
+
+GlobalWorldModel::GlobalWorldModel()
+    : M_client_version(0),
+      M_time(-1, 0),
+      M_see_time(-1, 0),
+      M_our_side(NEUTRAL),
+      M_ball_pos(0.0, 0.0),
+      M_ball_vel(0.0, 0.0),
+      M_player_type_analyzer(*this),
+      M_substitute_count_left(0),
+      M_substitute_count_right(0),
+      M_player_type_used_count_left(1, 11),
+      M_player_type_used_count_right(1, 11),
+      M_last_playon_start(0),
+      M_freeform_allowed_count(ServerParam::instance().sayCoachCntMax()),
+      M_freeform_send_count(0),
+      M_training_time(-1, 0) {
+  M_player_type_id_left.fill(0);
+  M_player_type_id_right.fill(0);
+  M_yellow_card_left.fill(false);
+  M_yellow_card_right.fill(false);
+  M_red_card_left.fill(false);
+  M_red_card_right.fill(false);
+  M_players_left.reserve(11);
+  M_players_right.reserve(11);
+}
+
+void GlobalWorldModel::init(SideID side, int version) {
+  M_our_side = side;
+  M_client_version = version;
+}
+
+void GlobalWorldModel::setAudioMemory(const std::shared_ptr<AudioMemory>& memory) {
+  M_audio_memory = memory;
+}
+
+void GlobalWorldModel::setServerParam() {
+  M_freeform_allowed_count = ServerParam::instance().sayCoachCntMax();
+}
+
+void GlobalWorldModel::setPlayerParam() {
+  const PlayerParam& pp = PlayerParam::instance();
+  if (!pp.allowMultDefaultType()) {
+    for (int i = 0; i < pp.ptMax(); ++i) {
+      M_available_player_type_id.push_back(0);
+    }
+  }
+  for (int id = 1; id < pp.playerTypes(); ++id) {
+    for (int i = 0; i < pp.ptMax(); ++i) {
+      M_available_player_type_id.push_back(id);
+    }
+  }
+}
+
+void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor,
+                                            const GameTime& time) {
+  const GameTime last = M_see_time;
+  if (!(time.cycle() == last.cycle() + 1 || time.stopped() == last.stopped() + 1 ||
+        (time.cycle() == last.cycle() && last.stopped() > 0 && time.stopped() == 0))) {
+    std::cerr << "global_world_model " << __LINE__ << " missed cycles? last updated time = " << last
+              << " current = " << time << std::endl;
+  }
+
+  M_time = time;
+  if (time == last) {
+    return;
+  }
+
+  M_see_time = time;
+  updateTeamNames(sensor);
+  M_ball_pos = sensor.ballPos();
+  M_ball_vel = sensor.ballVel();
+  updatePlayers(sensor);
+  updatePlayerType();
+}
+
+void GlobalWorldModel::updateTeamNames(const GlobalVisualSensor& sensor) {
+  if (!sensor.teamNameLeft().empty()) {
+    M_team_name_left = sensor.teamNameLeft();
+  }
+  if (!sensor.teamNameRight().empty()) {
+    M_team_name_right = sensor.teamNameRight();
+  }
+}
+
+void GlobalWorldModel::updatePlayers(const GlobalVisualSensor& sensor) {
+  // Records seen again are moved (not copied) into the new list in the view's order, so
+  // they keep their type, recovery, card and counters; the rest are dropped.
+  std::list<GlobalPlayerObject> new_players;
+  for (const GlobalPlayerObject& seen : sensor.players()) {
+    auto it = M_players.begin();
+    while (it != M_players.end() && !(it->side() == seen.side() && it->unum() == seen.unum())) {
+      ++it;
+    }
+    if (it != M_players.end()) {
+      it->update(seen);
+      new_players.splice(new_players.end(), M_players, it);
+    } else {
+      new_players.push_back(seen);
+    }
+  }
+  M_players.swap(new_players);
+
+  M_players_left.clear();
+  M_players_right.clear();
+  for (const GlobalPlayerObject& p : M_players) {
+    if (p.side() == LEFT) {
+      M_players_left.push_back(&p);
+    } else {
+      M_players_right.push_back(&p);
+    }
+  }
+}
+
+void GlobalWorldModel::updatePlayerType() {
+  M_player_type_analyzer.update();
+
+  std::array<int, 11>& opponent_ids =
+      (M_our_side == LEFT) ? M_player_type_id_right : M_player_type_id_left;
+  for (int unum = 1; unum <= 11; ++unum) {
+    const int id = M_player_type_analyzer.playerTypeId(unum);
+    if (id != -1) {
+      opponent_ids[static_cast<std::size_t>(unum - 1)] = id;
+    }
+  }
+
+  if (M_our_side == RIGHT) {
+    recount(M_player_type_id_left, &M_player_type_used_count_left);
+  } else {
+    recount(M_player_type_id_right, &M_player_type_used_count_right);
+  }
+
+  for (GlobalPlayerObject& p : M_players) {
+    if (validUnum(p.unum()) && p.side() == LEFT) {
+      p.setPlayerType(M_player_type_id_left[static_cast<std::size_t>(p.unum() - 1)]);
+    } else if (validUnum(p.unum()) && p.side() == RIGHT) {
+      p.setPlayerType(M_player_type_id_right[static_cast<std::size_t>(p.unum() - 1)]);
+    } else {
+      p.setPlayerType(-1);
+    }
+  }
+}
+
+void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time) {
+  if (M_game_mode.type() != GameMode::PlayOn && mode.type() == GameMode::PlayOn) {
+    M_last_playon_start = time.cycle();
+  }
+  M_time = time;
+  M_game_mode = mode;
+
+  switch (mode.type()) {
+    case GameMode::BeforeKickOff:
+    case GameMode::TimeOver:
+    case GameMode::AfterGoal:
+    case GameMode::OffSide:
+    case GameMode::BackPass:
+    case GameMode::FreeKickFault:
+    case GameMode::CatchFault:
+      return;
+    default:
+      break;
+  }
+
+  const std::int64_t normal_time = normalTimeCycles();
+  if (time.cycle() <= 0 || normal_time <= 0) {
+    return;
+  }
+  if (time.cycle() % normal_time == 0) {
+    std::cerr << ourTeamName() << " coach: " << time << " new freeform allowed" << std::endl;
+    M_freeform_allowed_count += ServerParam::instance().sayCoachCntMax();
+  }
+}
+
+void GlobalWorldModel::updateJustBeforeDecision(const GameTime& time) {
+  M_time = time;
+  updateTeammateStamina();
+}
+
+void GlobalWorldModel::updateTeammateStamina() {
+  const ServerParam& sp = ServerParam::instance();
+  if (M_time.cycle() < static_cast<std::int64_t>(sp.halfTime()) * sp.nrNormalHalfs() * 10 &&
+      M_game_mode.type() == GameMode::BeforeKickOff) {
+    for (GlobalPlayerObject& p : M_players) {
+      p.M_recovery = sp.recoverInit();
+    }
+    return;
+  }
+
+  // The coach agent always gives the model a memory; without one there is nothing heard.
+  if (!M_audio_memory || !(M_audio_memory->recoveryTime() == M_time)) {
+    return;
+  }
+
+  for (const AudioMemory::Recovery& r : M_audio_memory->recovery()) {
+    if (!validUnum(r.sender)) {
+      continue;
+    }
+    const double recovery = sp.recoverMin() + (sp.recoverInit() - sp.recoverMin()) * r.rate;
+    dlog.addText(Logger::WORLD,
+                 "global_world_model:(updateTeammateStamina) sender=%d recovery=%.3f", r.sender,
+                 recovery);
+    if (GlobalPlayerObject* p = findPlayer(M_our_side, r.sender)) {
+      p->M_recovery = recovery;
+    }
+  }
+}
+
+void GlobalWorldModel::setTeamName(SideID side, const std::string& name) {
+  if (name.empty()) {
+    std::cerr << "global_world_model" << ':' << __LINE__ << " *** ERROR *** Empty team name "
+              << std::endl;
+  }
+  if (side == LEFT) {
+    M_team_name_left = name;
+  } else if (side == RIGHT) {
+    M_team_name_right = name;
+  } else {
+    std::cerr << "global_world_model" << ':' << __LINE__
+              << " *** ERROR *** Invalid side = " << static_cast<int>(side) << std::endl;
+  }
+}
+
+void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
+  if (side == NEUTRAL) {
+    std::cerr << "global_world_model" << ':' << __LINE__
+              << " ***ERROR*** Illegal side = " << static_cast<int>(side) << std::endl;
+    return;
+  }
+  if (!validUnum(unum)) {
+    std::cerr << "global_world_model" << ':' << __LINE__ << " ***ERROR*** Illegal unum " << unum
+              << std::endl;
+    return;
+  }
+  if (type != -1 && (type < 0 || type >= PlayerParam::instance().playerTypes())) {
+    std::cerr << "global_world_model" << ':' << __LINE__ << " ***ERROR*** Illegal player type id "
+              << type << std::endl;
+    return;
+  }
+
+  const std::size_t index = static_cast<std::size_t>(unum - 1);
+  if (side == LEFT) {
+    M_player_type_id_left[index] = type;
+    if (M_time.cycle() > 0) {
+      ++M_substitute_count_left;
+    }
+    recount(M_player_type_id_left, &M_player_type_used_count_left);
+  } else {
+    M_player_type_id_right[index] = type;
+    if (M_time.cycle() > 0) {
+      ++M_substitute_count_right;
+    }
+    recount(M_player_type_id_right, &M_player_type_used_count_right);
+  }
+
+  if (GlobalPlayerObject* p = findPlayer(side, unum)) {
+    p->M_card = GlobalPlayerObject::NO_CARD;
+    p->M_recovery = ServerParam::instance().recoverInit();
+  }
+
+  if (side == M_our_side) {
+    for (auto it = M_available_player_type_id.begin(); it != M_available_player_type_id.end();
+         ++it) {
+      if (*it == type) {
+        dlog.addText(Logger::WORLD, "global_world_model: erase available player type %d", type);
+        M_available_player_type_id.erase(it);
+        break;
+      }
+    }
+  } else if (type == -1) {
+    M_player_type_analyzer.reset(unum);
+  }
+}
+
+void GlobalWorldModel::setYellowCard(SideID side, int unum) {
+  if (!validUnum(unum)) {
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
+              << " Illegal uniform number" << unum << std::endl;
+    return;
+  }
+  if (GlobalPlayerObject* p = findPlayer(side, unum)) {
+    p->M_card = GlobalPlayerObject::YELLOW;
+  }
+  if (side == LEFT) {
+    M_yellow_card_left[static_cast<std::size_t>(unum - 1)] = true;
+  } else if (side == RIGHT) {
+    M_yellow_card_right[static_cast<std::size_t>(unum - 1)] = true;
+  } else {
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
+              << " Illegal side" << std::endl;
+  }
+}
+
+void GlobalWorldModel::setRedCard(SideID side, int unum) {
+  if (!validUnum(unum)) {
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setRedCard) "
+              << " Illegal uniform number" << unum << std::endl;
+    return;
+  }
+  if (GlobalPlayerObject* p = findPlayer(side, unum)) {
+    p->M_card = GlobalPlayerObject::RED;
+  }
+  if (side == LEFT) {
+    M_red_card_left[static_cast<std::size_t>(unum - 1)] = true;
+  } else if (side == RIGHT) {
+    M_red_card_right[static_cast<std::size_t>(unum - 1)] = true;
+  } else {
+    std::cerr << ourTeamName() << " coach:"
+              << " ***ERROR*** (GlobalWorldModel::setRedCard) "
+              << " Illegal side" << std::endl;
+  }
+}
+
+GlobalPlayerObject* GlobalWorldModel::findPlayer(SideID side, int unum) {
+  for (GlobalPlayerObject& p : M_players) {
+    if (p.side() == side && p.unum() == unum) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+const GlobalPlayerObject* GlobalWorldModel::teammate(int unum) const {
+  for (const GlobalPlayerObject* p : teammates()) {
+    if (p->unum() == unum) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+const GlobalPlayerObject* GlobalWorldModel::opponent(int unum) const {
+  for (const GlobalPlayerObject* p : opponents()) {
+    if (p->unum() == unum) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+int GlobalWorldModel::playerTypeId(SideID side, int unum) const {
+  if (side == NEUTRAL) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
+    return -1;
+  }
+  if (!validUnum(unum)) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) "
+              << "invalid unum = " << unum << std::endl;
+    return -1;
+  }
+  const std::size_t index = static_cast<std::size_t>(unum - 1);
+  return side == LEFT ? M_player_type_id_left[index] : M_player_type_id_right[index];
+}
+
+bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
+  if (side == NEUTRAL) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
+    return false;
+  }
+  if (!validUnum(unum)) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) "
+              << "invalid unum = " << unum << std::endl;
+    return false;
+  }
+  const std::size_t index = static_cast<std::size_t>(unum - 1);
+  return side == LEFT ? M_yellow_card_left[index] : M_yellow_card_right[index];
+}
+
+bool GlobalWorldModel::isRedCarded(SideID side, int unum) const {
+  if (side == NEUTRAL) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
+    return false;
+  }
+  if (!validUnum(unum)) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) "
+              << "invalid unum = " << unum << std::endl;
+    return false;
+  }
+  const std::size_t index = static_cast<std::size_t>(unum - 1);
+  return side == LEFT ? M_red_card_left[index] : M_red_card_right[index];
+}
+
+bool GlobalWorldModel::canSubstitute(int unum, int type) const {
+  if (M_our_side == NEUTRAL) {
+    return true;
+  }
+  const PlayerParam& pp = PlayerParam::instance();
+  const std::string& name = ourTeamName();
+
+  if (!validUnum(unum)) {
+    std::cerr << name << " coach:"
+              << " ***WARNING*** (GlobalWorldModel::canSubstitute)"
+              << " illegal uniform number " << unum << std::endl;
+    dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) illegal uniform number %d",
+                 unum);
+    return false;
+  }
+  if (type < 0 || type >= pp.playerTypes()) {
+    std::cerr << name << " coach:"
+              << " ***WARNING*** (GlobalWorldModel::canSubstitute)"
+              << " illegal player type id " << type << std::endl;
+    dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) illegal player type id %d",
+                 type);
+    return false;
+  }
+  const int substitute_count =
+      M_our_side == LEFT ? M_substitute_count_left : M_substitute_count_right;
+  if (M_time.cycle() > 0 && substitute_count >= pp.subsMax()) {
+    std::cerr << name << " coach:"
+              << " over the substitution max." << std::endl;
+    dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) over the substitution max");
+    return false;
+  }
+  if (type == 0 && pp.allowMultDefaultType()) {
+    dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) allow multiple default type");
+    return true;
+  }
+  const std::vector<int>& used =
+      M_our_side == LEFT ? M_player_type_used_count_left : M_player_type_used_count_right;
+  if (static_cast<std::size_t>(type) >= used.size()) {
+    std::cerr << name << " coach: "
+              << " used_count range over "
+              << "vector::_M_range_check" << std::endl;
+    dlog.addText(Logger::WORLD,
+                 "global_world_model: (canSubstitute) used_count range over. type=%d", type);
+    return false;
+  }
+  const int count = used[static_cast<std::size_t>(type)];
+  if (count >= pp.ptMax()) {
+    std::cerr << name << " coach:"
+              << " over the ptMax. type=" << type << " used_count=" << count << std::endl;
+    dlog.addText(Logger::WORLD,
+                 "global_world_model: (canSubstitute) over the ptMax. type=%d used_count=%d", type,
+                 count);
+    return false;
+  }
+  dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) ok. unum=%d type=%d", unum,
+               type);
+  return true;
+}
+
+bool GlobalWorldModel::canSendFreeform() const {
+  if (M_freeform_allowed_count >= 0 && M_freeform_send_count >= M_freeform_allowed_count) {
+    return false;
+  }
+  if (M_game_mode.type() != GameMode::PlayOn) {
+    return true;
+  }
+  const ServerParam& sp = ServerParam::instance();
+  const std::int64_t elapsed = M_time.cycle() - M_last_playon_start;
+  const std::int64_t wait_period = sp.freeformWaitPeriod();
+  if (elapsed <= wait_period) {
+    return false;
+  }
+  // With a wait period of 0 no window can be computed (the modulo would divide by zero), so
+  // nothing may be sent during play_on.
+  if (wait_period == 0) {
+    return false;
+  }
+  return (elapsed % wait_period) < sp.freeformSendPeriod();
+}
+
+bool GlobalWorldModel::existKickablePlayer() const {
+  const ServerParam& sp = ServerParam::instance();
+  const PlayerTypeSet& type_set = PlayerTypeSet::instance();
+  for (const GlobalPlayerObject& p : M_players) {
+    // playerTypeId reports a bad side or number and answers -1, the set's dummy type; an id
+    // the set does not hold falls back to the server's kickable area.
+    const int id = playerTypeId(p.side(), p.unum());
+    const PlayerType* type = nullptr;
+    if (id == -1 || type_set.playerTypeMap().count(id) != 0) {
+      type = type_set.get(id);
+    }
+    const double kickable_area = type != nullptr ? type->kickableArea() : sp.kickableArea();
+    if (p.pos().squaredDistance(M_ball_pos) < kickable_area * kickable_area) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const GlobalPlayerObject* GlobalWorldModel::getPlayerNearestTo(const Vector2D& point) const {
+  const GlobalPlayerObject* nearest = nullptr;
+  double min_dist2 = 200000.0;
+  for (const GlobalPlayerObject& p : M_players) {
+    const double d2 = p.pos().squaredDistance(point);
+    if (d2 < min_dist2) {
+      min_dist2 = d2;
+      nearest = &p;
+    }
+  }
+  return nearest;
+}
+
+std::ostream& GlobalWorldModel::print(std::ostream& os) const {
+  os << "coach world " << M_time << '\n'
+     << "Ball: " << '(' << M_ball_pos.x << ", " << M_ball_pos.y << ')' << ' ' << '(' << M_ball_vel.x
+     << ", " << M_ball_vel.y << ')' << '\n';
+  for (const GlobalPlayerObject& p : M_players) {
+    p.print(os) << '\n';
+  }
+  os.flush();
+  return os;
+}
+
+}  // namespace lumo

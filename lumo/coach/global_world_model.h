@@ -1,0 +1,168 @@
+// The coach's picture of the game.
+#ifndef LUMO_COACH_GLOBAL_WORLD_MODEL_H
+#define LUMO_COACH_GLOBAL_WORLD_MODEL_H
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lumo/coach/global_player_object.h"
+#include "lumo/coach/player_type_analyzer.h"
+#include "lumo/game/game_mode.h"
+#include "lumo/game/game_time.h"
+#include "lumo/game/side_id.h"
+#include "lumo/geometry/vector_2d.h"
+
+namespace lumo {
+
+class AudioMemory;
+class GlobalVisualSensor;
+
+// Both teams' names and players, the ball, the play mode, every player's heterogeneous type,
+// the cards, and the bookkeeping that limits what the coach may still do (substitutions,
+// player types left, free-form messages). Fed by the coach agent with the global views, the
+// referee's play modes and cards, the team names and the server's type change notices; read
+// by the team coach. Owns its player records (kept across views so that counters, type and
+// recovery survive) and the opponent type analyzer; shares the audio memory with the coach's
+// audio sensor. The pointers it hands out stay valid until the next view is taken over.
+// Not copyable. Single-threaded.
+class GlobalWorldModel {
+ public:
+  using PlayerPtrCont = std::vector<const GlobalPlayerObject*>;
+
+  GlobalWorldModel();
+  GlobalWorldModel(const GlobalWorldModel&) = delete;
+  GlobalWorldModel& operator=(const GlobalWorldModel&) = delete;
+
+  // Our side and the protocol version, once the server has accepted the coach.
+  void init(SideID side, int version);
+  void setAudioMemory(const std::shared_ptr<AudioMemory>& memory);
+  // Takes the free-form allowance from the server parameters.
+  void setServerParam();
+  // Builds the list of player types our team may still take from the player parameters.
+  void setPlayerParam();
+
+  // Takes over a parsed global view at time; a second view at the same time is ignored.
+  void updateAfterSeeGlobal(const GlobalVisualSensor& sensor, const GameTime& time);
+  // Takes over a play mode announced by the referee.
+  void updateGameMode(const GameMode& mode, const GameTime& time);
+  // Sets the time for the decision of this cycle and takes over the heard recovery values.
+  void updateJustBeforeDecision(const GameTime& time);
+
+  void setTeamName(SideID side, const std::string& name);
+  // Books a type change reported by the server; type -1 for an opponent whose new type was
+  // not told, which restarts its analysis.
+  void setPlayerType(SideID side, int unum, int type);
+  void setYellowCard(SideID side, int unum);
+  void setRedCard(SideID side, int unum);
+  // Records a training announcement of the referee.
+  void setTrainingTime(const GameTime& time) { M_training_time = time; }
+
+  // The player of our team (respectively the opponents) with that uniform number, or null.
+  const GlobalPlayerObject* teammate(int unum) const;
+  const GlobalPlayerObject* opponent(int unum) const;
+  // The type id of a player: -1 when unknown or on a bad side or number.
+  int playerTypeId(SideID side, int unum) const;
+  // Whether the server would accept a change of our player unum to type; a refusal is
+  // reported on the standard error stream.
+  bool canSubstitute(int unum, int type) const;
+  // Whether a free-form message may be sent now (allowance left and, in play_on, inside a
+  // send window).
+  bool canSendFreeform() const;
+  // Whether some player is within its kickable area of the ball.
+  bool existKickablePlayer() const;
+  // The player nearest to point, or null when there is none.
+  const GlobalPlayerObject* getPlayerNearestTo(const Vector2D& point) const;
+  bool isYellowCarded(SideID side, int unum) const;
+  bool isRedCarded(SideID side, int unum) const;
+  std::ostream& print(std::ostream& os) const;
+
+  // Counts one free-form message sent by the coach.
+  void incFreeformSendCount() { ++M_freeform_send_count; }
+
+  int clientVersion() const { return M_client_version; }
+  const std::shared_ptr<AudioMemory>& audioMemory() const { return M_audio_memory; }
+  const GameTime& time() const { return M_time; }
+  const GameTime& seeTime() const { return M_see_time; }
+  const GameTime& trainingTime() const { return M_training_time; }
+  SideID ourSide() const { return M_our_side; }
+  const std::string& teamNameLeft() const { return M_team_name_left; }
+  const std::string& teamNameRight() const { return M_team_name_right; }
+  // The name of our team (the left name unless our side is right).
+  const std::string& ourTeamName() const {
+    return M_our_side == LEFT ? M_team_name_left : M_team_name_right;
+  }
+  const GameMode& gameMode() const { return M_game_mode; }
+  const Vector2D& ball() const { return M_ball_pos; }
+  const Vector2D& ballVel() const { return M_ball_vel; }
+  const std::list<GlobalPlayerObject>& players() const { return M_players; }
+  const PlayerPtrCont& playersLeft() const { return M_players_left; }
+  const PlayerPtrCont& playersRight() const { return M_players_right; }
+  const PlayerPtrCont& teammates() const {
+    return M_our_side == LEFT ? M_players_left : M_players_right;
+  }
+  const PlayerPtrCont& opponents() const {
+    return M_our_side == LEFT ? M_players_right : M_players_left;
+  }
+  const PlayerTypeAnalyzer& playerTypeAnalyzer() const { return M_player_type_analyzer; }
+  const std::vector<int>& availablePlayerTypeId() const { return M_available_player_type_id; }
+  int substituteCountLeft() const { return M_substitute_count_left; }
+  int substituteCountRight() const { return M_substitute_count_right; }
+  const std::array<int, 11>& playerTypeIdLeft() const { return M_player_type_id_left; }
+  const std::array<int, 11>& playerTypeIdRight() const { return M_player_type_id_right; }
+  const std::vector<int>& playerTypeUsedCountLeft() const { return M_player_type_used_count_left; }
+  const std::vector<int>& playerTypeUsedCountRight() const {
+    return M_player_type_used_count_right;
+  }
+  std::int64_t lastPlayOnStart() const { return M_last_playon_start; }
+  int freeformAllowedCount() const { return M_freeform_allowed_count; }
+  int freeformSendCount() const { return M_freeform_send_count; }
+
+ private:
+  void updateTeamNames(const GlobalVisualSensor& sensor);
+  void updatePlayers(const GlobalVisualSensor& sensor);
+  void updatePlayerType();
+  void updateTeammateStamina();
+
+  // The first record of M_players with that side and number, or null.
+  GlobalPlayerObject* findPlayer(SideID side, int unum);
+
+  int M_client_version;
+  std::shared_ptr<AudioMemory> M_audio_memory;
+  GameTime M_time;
+  GameTime M_see_time;
+  SideID M_our_side;
+  std::string M_team_name_left;
+  std::string M_team_name_right;
+  GameMode M_game_mode;
+  Vector2D M_ball_pos;
+  Vector2D M_ball_vel;
+  std::list<GlobalPlayerObject> M_players;
+  PlayerPtrCont M_players_left;
+  PlayerPtrCont M_players_right;
+  PlayerTypeAnalyzer M_player_type_analyzer;
+  std::vector<int> M_available_player_type_id;
+  int M_substitute_count_left;
+  int M_substitute_count_right;
+  std::array<int, 11> M_player_type_id_left;
+  std::array<int, 11> M_player_type_id_right;
+  std::vector<int> M_player_type_used_count_left;
+  std::vector<int> M_player_type_used_count_right;
+  std::array<bool, 11> M_yellow_card_left;
+  std::array<bool, 11> M_yellow_card_right;
+  std::array<bool, 11> M_red_card_left;
+  std::array<bool, 11> M_red_card_right;
+  std::int64_t M_last_playon_start;
+  int M_freeform_allowed_count;
+  int M_freeform_send_count;
+  // The time of the last training announcement of the referee.
+  GameTime M_training_time;
+};
+
+}  // namespace lumo
+
+#endif

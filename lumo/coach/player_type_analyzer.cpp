@@ -1,0 +1,487 @@
+#include "lumo/coach/player_type_analyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "lumo/coach/global_player_object.h"
+#include "lumo/coach/global_world_model.h"
+#include "lumo/game/game_mode.h"
+#include "lumo/params/player_param.h"
+#include "lumo/params/player_type.h"
+#include "lumo/params/server_param.h"
+
+namespace lumo {
+
+double PlayerTypeAnalyzer::S_max_kickable_area2 = -1.0;
+
+namespace {
+
+bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
+
+std::size_t playerTypeCount() {
+  return static_cast<std::size_t>(std::max(0, PlayerParam::instance().playerTypes()));
+}
+
+// Brings a vector to n entries: longer ones are cut, shorter ones are filled with zeros.
+void fitTo(std::size_t n, std::vector<int>* v) {
+  if (v->size() != n) {
+    v->resize(n, 0);
+  }
+}
+
+double maxAccel(const PlayerType& t) {
+  return t.effortMax() * t.dashPowerRate() * ServerParam::instance().maxDashPower();
+}
+
+}  // namespace
+
+PlayerTypeAnalyzer::Data::Data(int player_types)
+    : M_turned(false),
+      M_kicked(false),
+      M_tackling(false),
+      M_referee_moved(false),
+      M_collided(false),
+      M_kick_candidate(false),
+      M_pos(Vector2D::INVALIDATED),
+      M_vel(0.0, 0.0),
+      M_body(-360.0),
+      M_invalid_flags(static_cast<std::size_t>(std::max(0, player_types)), 0),
+      M_type(0) {}
+
+void PlayerTypeAnalyzer::Data::setUnknownType() {
+  std::fill(M_invalid_flags.begin(), M_invalid_flags.end(), 0);
+  M_type = -1;
+}
+
+PlayerTypeAnalyzer::PlayerTypeAnalyzer(const GlobalWorldModel& world)
+    : M_world(world),
+      M_updated_time(-1, 0),
+      M_playmode(1),
+      M_prev_ball_pos(0.0, 0.0),
+      M_prev_ball_vel(0.0, 0.0) {
+  const int n = PlayerParam::instance().playerTypes();
+  M_teammate_data.fill(Data(n));
+  M_opponent_data.fill(Data(n));
+}
+
+const std::vector<const GlobalPlayerObject*>& PlayerTypeAnalyzer::teammates() const {
+  return M_world.teammates();
+}
+
+const std::vector<const GlobalPlayerObject*>& PlayerTypeAnalyzer::opponents() const {
+  return M_world.opponents();
+}
+
+PlayerTypeAnalyzer::Data* PlayerTypeAnalyzer::data(bool our_team, int unum) {
+  if (!validUnum(unum)) {
+    return nullptr;
+  }
+  const std::size_t index = static_cast<std::size_t>(unum - 1);
+  return our_team ? &M_teammate_data[index] : &M_opponent_data[index];
+}
+
+template <typename F>
+void PlayerTypeAnalyzer::forEachRemainingType(const Data& d, F f) const {
+  const std::size_t n = std::min(M_types.size(), d.M_invalid_flags.size());
+  for (std::size_t id = 0; id < n; ++id) {
+    if (M_types[id] != nullptr && d.M_invalid_flags[id] == 0) {
+      f(id, *M_types[id]);
+    }
+  }
+}
+
+void PlayerTypeAnalyzer::update() {
+  const GameTime& now = M_world.time();
+  if (now == M_updated_time) {
+    return;
+  }
+
+  const std::size_t n = playerTypeCount();
+  for (Data& d : M_teammate_data) {
+    fitTo(n, &d.M_invalid_flags);
+  }
+  for (Data& d : M_opponent_data) {
+    fitTo(n, &d.M_invalid_flags);
+  }
+  fitTo(n, &M_opponent_type_used_count);
+  updateTypeTable(n);
+
+  if (now.cycle() == M_updated_time.cycle() + 1 || now.stopped() == M_updated_time.stopped() + 1) {
+    M_updated_time = now;
+    const GameMode& mode = M_world.gameMode();
+    const int playmode = mode.getServerPlayMode();
+    if (playmode == M_playmode) {
+      switch (mode.type()) {
+        case GameMode::PlayOn:
+        case GameMode::KickIn:
+        case GameMode::FreeKick:
+        case GameMode::CornerKick:
+        case GameMode::GoalKick:
+          analyze();
+          break;
+        default:
+          break;
+      }
+    } else {
+      M_playmode = playmode;
+    }
+  } else {
+    M_updated_time = now;
+  }
+
+  updateLastData();
+}
+
+void PlayerTypeAnalyzer::updateTypeTable(std::size_t n) {
+  // The set only grows (and never replaces an entry), so its size tells when to look again.
+  const auto& types = PlayerTypeSet::instance().playerTypeMap();
+  if (M_types.size() == n && M_types_known == types.size()) {
+    return;
+  }
+  M_types.assign(n, nullptr);
+  for (const auto& entry : types) {
+    if (entry.first >= 0 && static_cast<std::size_t>(entry.first) < n) {
+      M_types[static_cast<std::size_t>(entry.first)] = &entry.second;
+    }
+  }
+  M_types_known = types.size();
+}
+
+void PlayerTypeAnalyzer::reset(int unum) {
+  if (!validUnum(unum)) {
+    std::cerr << "player_type_analyzer" << ' ' << __LINE__ << " Illegal unum = " << unum
+              << std::endl;
+    return;
+  }
+  M_opponent_data[static_cast<std::size_t>(unum - 1)].setUnknownType();
+}
+
+int PlayerTypeAnalyzer::playerTypeId(int unum) const {
+  if (!validUnum(unum)) {
+    std::cerr << "PlayerTypeAnalyzer::playerTypeId() Illegal unum " << unum << std::endl;
+    return -1;
+  }
+  return M_opponent_data[static_cast<std::size_t>(unum - 1)].M_type;
+}
+
+void PlayerTypeAnalyzer::updateLastData() {
+  M_prev_ball_pos = M_world.ball();
+  M_prev_ball_vel = M_world.ballVel();
+  for (const GlobalPlayerObject* p : teammates()) {
+    if (Data* d = data(true, p->unum())) {
+      d->M_pos = p->pos();
+      d->M_vel = p->vel();
+      d->M_body = p->body().degrees();
+    }
+  }
+  for (const GlobalPlayerObject* p : opponents()) {
+    if (Data* d = data(false, p->unum())) {
+      d->M_pos = p->pos();
+      d->M_vel = p->vel();
+      d->M_body = p->body().degrees();
+    }
+  }
+}
+
+void PlayerTypeAnalyzer::analyze() {
+  checkTurn();
+  checkTackle();
+  checkReferee();
+  checkCollisions();
+  checkKick();
+  checkPlayerDecay();
+  checkPlayerSpeedMax();
+  checkTurnMoment();
+
+  const int n = PlayerParam::instance().playerTypes();
+  const int pt_max = PlayerParam::instance().ptMax();
+  for (const GlobalPlayerObject* p : opponents()) {
+    Data* d = data(false, p->unum());
+    if (d == nullptr) {
+      std::cerr << "player_type_analyzer" << ' ' << __LINE__ << " Illegal uniform number "
+                << p->unum() << std::endl;
+      continue;
+    }
+    if (d->M_type != -1 || d->M_referee_moved) {
+      continue;
+    }
+
+    const int ruled_out = static_cast<int>(std::count_if(
+        d->M_invalid_flags.begin(), d->M_invalid_flags.end(), [](int flag) { return flag != 0; }));
+    if (ruled_out == n) {
+      std::cout << M_world.time() << ' ' << M_world.ourTeamName()
+                << " Coach: no player type for opponent " << p->unum() << ". restart analysis."
+                << std::endl;
+      d->setUnknownType();
+    } else if (n > 0 && ruled_out == n - 1) {
+      const auto it = std::find(d->M_invalid_flags.begin(), d->M_invalid_flags.end(), 0);
+      const int type = static_cast<int>(it - d->M_invalid_flags.begin());
+      std::cout << M_world.time() << ' ' << M_world.ourTeamName() << " Coach: determined opponent "
+                << p->unum() << " type = " << type << std::endl;
+      d->M_type = type;
+      int& used = M_opponent_type_used_count[static_cast<std::size_t>(type)];
+      ++used;
+      if (used >= pt_max) {
+        // The opponent team has used up this type.
+        for (Data& other : M_opponent_data) {
+          if (other.M_type == -1) {
+            other.M_invalid_flags[static_cast<std::size_t>(type)] = 1;
+          }
+        }
+      }
+    }
+  }
+}
+
+void PlayerTypeAnalyzer::checkTurn() {
+  for (Data& d : M_teammate_data) {
+    d.M_turned = false;
+  }
+  for (Data& d : M_opponent_data) {
+    d.M_turned = false;
+  }
+  const auto check = [this](const std::vector<const GlobalPlayerObject*>& players, bool ours) {
+    for (const GlobalPlayerObject* p : players) {
+      Data* d = data(ours, p->unum());
+      if (d != nullptr && d->M_body != -360.0 && std::fabs(p->body().degrees() - d->M_body) > 0.5) {
+        d->M_turned = true;
+      }
+    }
+  };
+  check(teammates(), true);
+  check(opponents(), false);
+}
+
+void PlayerTypeAnalyzer::checkTackle() {
+  const auto check = [this](const std::vector<const GlobalPlayerObject*>& players, bool ours) {
+    for (const GlobalPlayerObject* p : players) {
+      if (Data* d = data(ours, p->unum())) {
+        d->M_tackling = p->tackleCount() > 0;
+      }
+    }
+  };
+  check(teammates(), true);
+  check(opponents(), false);
+}
+
+void PlayerTypeAnalyzer::checkReferee() {
+  for (Data& d : M_opponent_data) {
+    d.M_referee_moved = false;
+  }
+  const GameMode& mode = M_world.gameMode();
+  const bool our_set_play = mode.isTeamsSetPlay(M_world.ourSide());
+  const Vector2D& ball = M_world.ball();
+  for (const GlobalPlayerObject* p : opponents()) {
+    Data* d = data(false, p->unum());
+    if (d == nullptr) {
+      continue;
+    }
+    const Vector2D& pos = p->pos();
+    const bool near_ball = our_set_play && pos.squaredDistance(ball) < 144.0;
+    const bool in_penalty_area = our_set_play && mode.type() == GameMode::GoalKick &&
+                                 std::fabs(pos.x) > 34.0 && std::fabs(pos.y) < 22.16;
+    const bool outside_field = std::fabs(pos.x) > 55.5 || std::fabs(pos.y) > 37.0;
+    if (near_ball || in_penalty_area || outside_field) {
+      d->M_referee_moved = true;
+    }
+  }
+}
+
+void PlayerTypeAnalyzer::checkCollisions() {
+  for (Data& d : M_opponent_data) {
+    d.M_collided = false;
+  }
+  const ServerParam& sp = ServerParam::instance();
+  const double ball_dist = sp.playerSize() + sp.ballSize() + 0.02;
+  const double ball_dist2 = ball_dist * ball_dist;
+  const double player_dist = 2.0 * sp.playerSize() + 0.02;
+  const double player_dist2 = player_dist * player_dist;
+  const double post_dist = sp.playerSize() + 0.06 + 2.0;
+  const double post_dist2 = post_dist * post_dist;
+  const Vector2D post(52.44, sp.goalWidth() / 2.0 + 0.06);
+  const Vector2D& ball = M_world.ball();
+
+  const std::vector<const GlobalPlayerObject*>& opps = opponents();
+  for (const GlobalPlayerObject* p : opps) {
+    Data* d = data(false, p->unum());
+    if (d == nullptr) {
+      continue;
+    }
+    if (p->pos().squaredDistance(ball) < ball_dist2) {
+      d->M_collided = true;
+    }
+    for (const GlobalPlayerObject* other : opps) {
+      if (other->unum() == p->unum()) {
+        continue;
+      }
+      if (p->pos().squaredDistance(other->pos()) < player_dist2) {
+        d->M_collided = true;
+        if (Data* od = data(false, other->unum())) {
+          od->M_collided = true;
+        }
+      }
+    }
+    if (!d->M_collided) {
+      for (const GlobalPlayerObject* mate : teammates()) {
+        if (p->pos().squaredDistance(mate->pos()) < player_dist2) {
+          d->M_collided = true;
+          break;
+        }
+      }
+    }
+    if (!d->M_collided) {
+      const Vector2D abs_pos(std::fabs(p->pos().x), std::fabs(p->pos().y));
+      if (abs_pos.squaredDistance(post) < post_dist2) {
+        d->M_collided = true;
+      }
+    }
+  }
+}
+
+void PlayerTypeAnalyzer::checkKick() {
+  for (Data& d : M_teammate_data) {
+    d.M_kicked = false;
+    d.M_kick_candidate = false;
+  }
+  for (Data& d : M_opponent_data) {
+    d.M_kicked = false;
+    d.M_kick_candidate = false;
+  }
+
+  if (S_max_kickable_area2 < 0.0) {
+    for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
+      const double ka = entry.second.kickableArea();
+      S_max_kickable_area2 = std::max(S_max_kickable_area2, ka * ka);
+    }
+  }
+
+  const ServerParam& sp = ServerParam::instance();
+  const Vector2D& ball = M_world.ball();
+  const Vector2D& ball_vel = M_world.ballVel();
+  const double noise = M_prev_ball_vel.length() * sp.ballRand();
+  const double decay = sp.ballDecay();
+  const bool ball_kicked = std::fabs(ball_vel.x - decay * M_prev_ball_vel.x) > noise * decay ||
+                           std::fabs(ball_vel.y - decay * M_prev_ball_vel.y) > noise * decay ||
+                           std::fabs(ball.x - (M_prev_ball_pos.x + M_prev_ball_vel.x)) > noise;
+
+  int candidates = 0;
+  const GlobalPlayerObject* last_opponent = nullptr;
+  const bool kick_flag_known = M_world.clientVersion() > 12;
+  const auto find = [&](const std::vector<const GlobalPlayerObject*>& players, bool ours) {
+    for (const GlobalPlayerObject* p : players) {
+      Data* d = data(ours, p->unum());
+      if (d == nullptr) {
+        continue;
+      }
+      if (kick_flag_known) {
+        if (!p->kicked()) {
+          continue;
+        }
+        d->M_kicked = true;
+        d->M_kick_candidate = true;
+      } else {
+        if (d->M_turned || d->M_tackling || !d->M_pos.isValid() ||
+            !(d->M_pos.squaredDistance(M_prev_ball_pos) < S_max_kickable_area2)) {
+          continue;
+        }
+        d->M_kick_candidate = true;
+      }
+      ++candidates;
+      if (!ours) {
+        last_opponent = p;
+      }
+    }
+  };
+  find(teammates(), true);
+  find(opponents(), false);
+
+  if (!ball_kicked || candidates != 1 || last_opponent == nullptr) {
+    return;
+  }
+  Data* d = data(false, last_opponent->unum());
+  if (d->M_collided) {
+    return;
+  }
+  const double dist = d->M_pos.distance(M_prev_ball_pos);
+  forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+    if (t.kickableArea() + 0.001 < dist) {
+      d->M_invalid_flags[id] = 1;
+    }
+  });
+}
+
+void PlayerTypeAnalyzer::checkPlayerDecay() {
+  const double player_rand = ServerParam::instance().playerRand();
+  for (const GlobalPlayerObject* p : opponents()) {
+    Data* d = data(false, p->unum());
+    if (d == nullptr || d->M_collided || d->M_referee_moved ||
+        !(d->M_turned || d->M_kicked || d->M_tackling) || !d->M_pos.isValid()) {
+      continue;
+    }
+    if (p->pos().squaredDistance(d->M_pos) < 0.0001) {
+      continue;
+    }
+    const double noise = d->M_vel.length() * player_rand;
+    if (noise < 0.00001) {
+      continue;
+    }
+    forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+      const double decay = t.playerDecay();
+      Vector2D e = p->vel() - d->M_vel * decay;
+      if (std::fabs(decay) > 0.000001) {
+        e /= decay;
+      }
+      if (e.length() > noise + 0.0000001) {
+        d->M_invalid_flags[id] = 1;
+      }
+    });
+  }
+}
+
+void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
+  const double player_rand = ServerParam::instance().playerRand();
+  for (const GlobalPlayerObject* p : opponents()) {
+    Data* d = data(false, p->unum());
+    if (d == nullptr || d->M_turned || d->M_kicked || d->M_referee_moved || d->M_tackling ||
+        d->M_collided || !d->M_pos.isValid()) {
+      continue;
+    }
+    const Vector2D move = p->pos() - d->M_pos;
+    const double accel = (move - d->M_vel).length();
+    const double speed = p->vel().length();
+    const double move_dist = move.length();
+    forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+      const double decay = t.playerDecay();
+      const double max_accel = maxAccel(t);
+      if (accel > speed / decay * player_rand / (player_rand + 1.0) + max_accel + 0.0001) {
+        d->M_invalid_flags[id] = 1;
+      } else if (move_dist > (player_rand + 1.0) *
+                                 (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel)) {
+        d->M_invalid_flags[id] = 1;
+      }
+    });
+  }
+}
+
+void PlayerTypeAnalyzer::checkTurnMoment() {
+  const ServerParam& sp = ServerParam::instance();
+  const double player_rand = sp.playerRand();
+  const double max_moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
+  for (const GlobalPlayerObject* p : opponents()) {
+    Data* d = data(false, p->unum());
+    if (d == nullptr || !d->M_turned) {
+      continue;
+    }
+    const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - d->M_body));
+    const double prev_speed = d->M_vel.length();
+    forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+      const double max_turn = max_moment / (1.0 + t.inertiaMoment() * prev_speed);
+      if (angle > (1.0 + player_rand) * max_turn + 1.0001) {
+        d->M_invalid_flags[id] = 1;
+      }
+    });
+  }
+}
+
+}  // namespace lumo

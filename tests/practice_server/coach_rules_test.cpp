@@ -1,0 +1,165 @@
+#include "tools/practice_server/coach_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace practice {
+namespace {
+
+TypeLimits realLimits() {
+  TypeLimits l;
+  l.player_types = 18;
+  l.subs_max = 3;
+  l.pt_max = 1;
+  l.allow_mult_default_type = false;
+  return l;
+}
+
+struct Request {
+  int unum;
+  int type;
+  SubPhase phase;
+  const char* reply;  // "" when accepted
+};
+
+void play(Roster* roster, const Request* requests, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const Request& r = requests[i];
+    const std::string reply = roster->check(r.unum, r.type, r.phase);
+    EXPECT_EQ(reply, r.reply) << "request " << i << ": " << r.unum << " -> " << r.type;
+    if (reply.empty()) {
+      roster->apply(r.unum, r.type);
+    }
+  }
+}
+
+// The left coach's requests of the real game transcript, with the server's answers.
+TEST(RosterTest, AnswersTheRequestsOfARealGameAsTheServerDid) {
+  Roster roster(realLimits());
+  const Request before[] = {
+      {2, 5, SubPhase::BEFORE_KICK_OFF, ""},
+      {3, 7, SubPhase::BEFORE_KICK_OFF, ""},
+      {4, 5, SubPhase::BEFORE_KICK_OFF, "(warning max_of_that_type_on_field)"},
+      {5, 18, SubPhase::BEFORE_KICK_OFF, "(error out_of_range_player_type)"},
+      {6, -1, SubPhase::BEFORE_KICK_OFF, "(error out_of_range_player_type)"},
+      {12, 3, SubPhase::BEFORE_KICK_OFF, "(warning no_such_player)"},
+      {3, 7, SubPhase::BEFORE_KICK_OFF, ""},
+      {4, 9, SubPhase::BEFORE_KICK_OFF, ""},
+      {1, 0, SubPhase::BEFORE_KICK_OFF, ""},
+  };
+  play(&roster, before, std::size(before));
+  EXPECT_EQ(roster.subsCount(), 0);
+
+  // Every player the coach left alone gets the lowest type not yet on the field.
+  const std::vector<std::pair<int, int>> automatic = roster.kickOff();
+  const std::vector<std::pair<int, int>> expected = {{5, 1}, {6, 2},  {7, 3},  {8, 4},
+                                                     {9, 6}, {10, 8}, {11, 10}};
+  EXPECT_EQ(automatic, expected);
+  EXPECT_EQ(roster.type(1), 0);
+
+  const Request after[] = {
+      {6, 11, SubPhase::PLAY_ON, "(warning cannot_sub_while_playon)"},
+      {6, 11, SubPhase::STOPPED, ""},
+      {7, 12, SubPhase::STOPPED, ""},
+      {8, 5, SubPhase::STOPPED, "(warning no_left_of_that_type)"},
+      {8, 13, SubPhase::STOPPED, ""},
+      {9, 14, SubPhase::STOPPED, "(warning no_subs_left)"},
+      {9, 14, SubPhase::GAME_OVER, "(warning cannot_sub_while_penalty_shootouts)"},
+  };
+  play(&roster, after, std::size(after));
+  EXPECT_EQ(roster.subsCount(), 3);
+}
+
+TEST(RosterTest, KickOffAssignsAroundTheOtherCoachsChoices) {
+  Roster roster(realLimits());
+  const Request before[] = {{4, 11, SubPhase::BEFORE_KICK_OFF, ""},
+                            {3, 12, SubPhase::BEFORE_KICK_OFF, ""},
+                            {11, 8, SubPhase::BEFORE_KICK_OFF, ""},
+                            {9, 5, SubPhase::BEFORE_KICK_OFF, ""}};
+  play(&roster, before, std::size(before));
+  // The goalie keeps the default type and gets no notice.
+  const std::vector<std::pair<int, int>> expected = {{2, 1}, {5, 2}, {6, 3},
+                                                     {7, 4}, {8, 6}, {10, 7}};
+  EXPECT_EQ(roster.kickOff(), expected);
+  EXPECT_TRUE(roster.kickOff().empty());  // only once
+}
+
+TEST(RosterTest, SharedDefaultTypeNeedsNoAssignment) {
+  TypeLimits limits = realLimits();
+  limits.allow_mult_default_type = true;
+  Roster roster(limits);
+  EXPECT_TRUE(roster.kickOff().empty());
+  EXPECT_EQ(roster.check(5, 0, SubPhase::STOPPED), "");
+  roster.apply(5, 3);
+  EXPECT_EQ(roster.check(6, 3, SubPhase::STOPPED), "(warning no_left_of_that_type)");
+  EXPECT_EQ(roster.subsCount(), 1);
+}
+
+TEST(FreeformGateTest, PlayOnWindowsCountAndLength) {
+  FreeformGate gate(3, 10, 600, 20);
+  // Play on since cycle 1000: closed for the first wait period, then open for 20 cycles.
+  struct Case {
+    long cycle;
+    bool open;
+  };
+  const Case cases[] = {{1000, false}, {1600, false}, {1601, true},
+                        {1619, true},  {1620, false}, {2199, false}};
+  for (const Case& c : cases) {
+    FreeformGate fresh(100, 10, 600, 20);
+    EXPECT_EQ(fresh.say("hi", true, c.cycle, 1000, false) == "(ok say)", c.open) << c.cycle;
+  }
+  EXPECT_EQ(gate.say("0123456789", false, 5, 0, false), "(ok say)");
+  EXPECT_EQ(gate.say("0123456789a", false, 5, 0, false), "(error said_too_long_message)");
+  EXPECT_EQ(gate.say("b", false, 6, 0, false), "(ok say)");
+  EXPECT_EQ(gate.say("c", false, 7, 0, false), "(ok say)");
+  EXPECT_EQ(gate.say("d", false, 8, 0, false), "(error said_too_many_freeform_messages)");
+  EXPECT_EQ(gate.say("d", false, 8, 0, true), "(ok say)");  // extra time doubles the allowance
+  EXPECT_EQ(gate.accepted(), 4);
+}
+
+TEST(CheckTileTest, RepliesOfTheRealServer) {
+  const std::vector<std::string> good = {"8 8 2 1",  "a c #FF0000", "b c None", "aaaaaaaa",
+                                         "abbbbbba", "abaaaaba",    "ababbaba", "ababbaba",
+                                         "abaaaaba", "abbbbbba",    "aaaaaaaa"};
+  struct Case {
+    long x;
+    long y;
+    std::vector<std::string> strings;
+    std::vector<std::string> replies;
+  };
+  const Case cases[] = {
+      {0, 0, good, {"(ok team_graphic 0 0)"}},
+      {40, 9, good, {"(warning invalid_tile_location)", "(ok team_graphic 40 9)"}},
+      {2, 0, {"8 8 1 1", "a c #00FF00", "aaaaaaaa", "aaa"}, {"(error invalid_xpm_data)"}},
+      {3,
+       0,
+       {"4 4 1 1", "a c #00FF00", "aaaa", "aaaa", "aaaa", "aaaa"},
+       {"(warning invalid_tile_size)"}},
+      {0, 0, {"8 8"}, {"(error invalid_xpm_data)"}},
+      {0, 0, {}, {"(error invalid_xpm_data)"}},
+  };
+  for (const Case& c : cases) {
+    bool ok = false;
+    EXPECT_EQ(checkTile(c.x, c.y, c.strings, &ok), c.replies) << c.x << "," << c.y;
+    EXPECT_EQ(ok, c.replies.back().rfind("(ok", 0) == 0) << c.x << "," << c.y;
+  }
+}
+
+TEST(AnnouncementTest, ReadsPlayerTypesOrRefuses) {
+  std::array<int, 11> types;
+  ASSERT_TRUE(parsePlayerTypesAnnouncement(
+      "(player_types (1 0)(2 3)(3 -1)(4 0)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 5))", &types));
+  EXPECT_EQ(types[1], 3);
+  EXPECT_EQ(types[2], -1);
+  EXPECT_EQ(types[10], 5);
+  ASSERT_TRUE(parsePlayerTypesAnnouncement("(player_types (4 7))", &types));
+  EXPECT_EQ(types[3], 7);
+  EXPECT_EQ(types[0], -2);  // not mentioned
+  const char* const bad[] = {"hello", "(player_types (12 1))", "(player_types (1 x))",
+                             "(player_types (1 2 3))", "(player_type (1 2))"};
+  for (const char* text : bad) {
+    EXPECT_FALSE(parsePlayerTypesAnnouncement(text, &types)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace practice

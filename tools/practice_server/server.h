@@ -1,0 +1,149 @@
+// PracticeServer: the stand-in simulator. It listens at the online-coach port, registers up
+// to two coaches (each answered from a socket of its own), sends them the parameters, the
+// global view, the referee and the players' say messages in the forms of their protocol
+// versions, enforces the coach rules with the real server's replies, plays a match between
+// two simulated teams (coaching one of them itself), misbehaves on request, and keeps the
+// scorecard. Owns its sockets, the world and the echo helper process; single-threaded.
+#ifndef PRACTICE_SERVER_SERVER_H
+#define PRACTICE_SERVER_SERVER_H
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/practice_server/coach_rules.h"
+#include "tools/practice_server/messages.h"
+#include "tools/practice_server/options.h"
+#include "tools/practice_server/param_table.h"
+#include "tools/practice_server/referee.h"
+#include "tools/practice_server/rng.h"
+#include "tools/practice_server/scorecard.h"
+#include "tools/practice_server/sexpr.h"
+#include "tools/practice_server/team_brain.h"
+#include "tools/practice_server/udp.h"
+#include "tools/practice_server/world.h"
+
+namespace practice {
+
+using Clock = std::chrono::steady_clock;
+
+struct CoachSession {
+  int card = 0;  // index into the scorecard's coaches
+  int side = LEFT;
+  std::string team;
+  double version = 14.0;
+  sockaddr_in address{};
+  std::unique_ptr<Udp> socket;
+  bool active = false;  // registered and not gone
+  bool eye = false;
+  int compression = -1;  // -1: off, else the zlib level
+  bool think_pending = false;
+  Clock::time_point think_sent;
+  bool bombed = false;
+  std::unique_ptr<FreeformGate> freeform;
+  std::set<std::pair<long, long>> tiles;
+};
+
+class PracticeServer {
+ public:
+  explicit PracticeServer(const Options& options);
+  ~PracticeServer();
+  PracticeServer(const PracticeServer&) = delete;
+  PracticeServer& operator=(const PracticeServer&) = delete;
+
+  // Applies the options, opens the sockets and starts the echo helper.
+  bool start(std::string* error);
+  // Plays the match; returns when it is over (or `stop` was called).
+  void run();
+  // Ends the run at the next opportunity (safe to call from a signal handler).
+  static void requestStop();
+
+  const Scorecard& scorecard() const { return M_card; }
+  int listenPort() const { return M_listen.port(); }
+
+ private:
+  // Steps and phases.
+  void waitForCoaches();
+  void stepOnce();
+  void waitForDones();
+  void serveUntil(Clock::time_point deadline);
+  void stayUpSilent();
+  bool allCoachesGone() const;
+
+  // Incoming datagrams.
+  bool pollOnce(int timeout_ms);
+  void readListen();
+  void readSession(CoachSession& s, Udp& from_socket, bool misdirected);
+  void handleInit(const std::string& text, const sockaddr_in& from);
+  void dispatch(CoachSession& s, const std::string& text);
+  void reply(CoachSession& s, const std::string& command, const std::string& text);
+  void handleChangePlayerType(CoachSession& s, const std::string& command, const SExpr& e);
+  void handleSay(CoachSession& s, const std::string& command);
+  void handleTeamGraphic(CoachSession& s, const std::string& command, const SExpr& e);
+  void handleCompression(CoachSession& s, const std::string& command, const SExpr& e);
+
+  // Outgoing datagrams.
+  void send(CoachSession& s, const std::string& text);
+  void sendRaw(CoachSession& s, const std::string& bytes);
+  void broadcast(const std::string& text);
+  void sendStartUp(CoachSession& s);
+  void sendSays();
+  void injectStepFaults();
+  bool faultsActive() const;
+
+  // Rules and truth.
+  SubPhase subPhase() const;
+  std::string modeWord() const;
+  // Checks and makes a type change; sends the notices. Returns the refusal or "".
+  std::string changeType(int side, int unum, int type, const std::string& by,
+                         CoachSession* requester);
+  void kickOffTypes();
+  void runOpponentPlan(bool half_time_now);
+  void applyTiredness();
+  void trackReveals(bool analysable_step);
+  void judgeAnnouncement(CoachSession& s, const std::string& text);
+  void finishScorecard();
+
+  // Echo baseline.
+  void startEcho();
+  void stopEcho();
+  void measureEcho();
+
+  Options M_opts;
+  ParamTable M_params;
+  std::vector<HeteroType> M_types;
+  std::unique_ptr<World> M_world;
+  std::unique_ptr<Referee> M_referee;
+  std::unique_ptr<TeamBrain> M_brain;
+  std::array<std::unique_ptr<Roster>, 2> M_rosters;
+  TeamNames M_names;
+  Rng M_fault_rng;
+  Udp M_listen;
+  Udp M_foreign_address;
+  Udp M_foreign_port;
+  std::vector<std::unique_ptr<CoachSession>> M_sessions;
+  std::array<bool, 2> M_team_left_coach{{false, false}};  // a coach said bye for that side
+  std::array<Action, 22> M_actions{};
+  Scorecard M_card;
+  Clock::time_point M_start;
+  long M_steps = 0;
+  bool M_silent = false;
+  bool M_skip_this_step = false;
+  int M_consecutive_missed = 0;
+  long M_prev_analysable_cycle = -2;
+  int M_foreign_rotation = 0;
+  std::array<double, 22> M_heard_recovery{};
+  // Echo helper.
+  int M_echo_pid = -1;
+  Udp M_echo_client;
+  sockaddr_in M_echo_address{};
+  std::string M_recv_buffer;
+  std::string M_bomb;  // prepared once when the bomb fault is asked for
+};
+
+}  // namespace practice
+
+#endif
