@@ -215,6 +215,7 @@ void PracticeServer::stepOnce() {
 
   // The players decide; the server's own coach acts; the referee follows.
   M_actions = M_brain->decide(*M_world, M_referee->playView());
+  M_brain->moveHeadsAndArms(M_world.get());
   runOpponentPlan(half_time_now);
   if (M_referee->firstKickOffDue()) {
     kickOffTypes();
