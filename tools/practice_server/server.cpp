@@ -129,6 +129,8 @@ void PracticeServer::run() {
         break;
       }
       if (expected && allCoachesGone()) {
+        // Whatever a coach still sends after its goodbye is counted on the scorecard.
+        serveUntil(Clock::now() + std::chrono::milliseconds(100));
         break;
       }
       if (M_consecutive_missed > MAX_MISSED_CYCLES) {

@@ -75,7 +75,8 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
   for (int i = 0; i < 22; ++i) {
     const Player& p = players[i];
     const double dist = p.pos.dist(ball.pos);
-    const bool kickable = dist <= world.kickableArea(p) * 0.97;
+    // Players kick as soon as they can, anywhere within their kickable area.
+    const bool kickable = dist <= world.kickableArea(p) - 1.0e-6;
     Action& a = actions[i];
 
     if (view.phase == PlayView::STOPPED) {
