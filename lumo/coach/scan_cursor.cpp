@@ -268,6 +268,16 @@ bool ScanCursor::readDouble(double* value) {
 }
 
 bool ScanCursor::readInt(int* value) {
+  long result = 0;
+  if (!readLong(&result)) {
+    return false;
+  }
+  // The C library stores the long into the int by keeping its low bits.
+  *value = static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long>(result)));
+  return true;
+}
+
+bool ScanCursor::readLong(long* value) {
   const char* p = M_pos;
   while (p != M_end && isSpace(*p)) {
     ++p;
@@ -306,8 +316,21 @@ bool ScanCursor::readInt(int* value) {
   } else {
     result = static_cast<long>(magnitude);
   }
-  // The C library stores the long into the int by keeping its low bits.
-  *value = static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long>(result)));
+  *value = result;
+  M_pos = p;
+  return true;
+}
+
+bool ScanCursor::readWord(std::size_t max_length, std::string_view* token) {
+  skipSpace();
+  const char* p = M_pos;
+  while (p != M_end && static_cast<std::size_t>(p - M_pos) < max_length && !isSpace(*p)) {
+    ++p;
+  }
+  if (p == M_pos) {
+    return false;
+  }
+  *token = std::string_view(M_pos, static_cast<std::size_t>(p - M_pos));
   M_pos = p;
   return true;
 }

@@ -181,6 +181,48 @@ TEST(ScanCursorTest, ReadsIntsExactlyAsTheCLibraryScanDoesOnEveryPrefix) {
   }
 }
 
+TEST(ScanCursorTest, ReadsLongsExactlyAsTheCLibraryScanDoesOnEveryPrefix) {
+  for (const char* full : kIntTexts) {
+    const std::string whole(full);
+    for (std::size_t k = 0; k <= whole.size(); ++k) {
+      const std::string text = whole.substr(0, k);
+      long expected = -7;
+      int expected_n = -1;
+      const int r = std::sscanf(text.c_str(), "%ld%n", &expected, &expected_n);
+      ScanCursor cursor(text.data(), text.data() + text.size());
+      long value = -7;
+      const bool ok = cursor.readLong(&value);
+      ASSERT_EQ(r == 1, ok) << "text [" << text << "]";
+      if (ok) {
+        EXPECT_EQ(expected, value) << "text [" << text << "]";
+        EXPECT_EQ(expected_n, cursor.pos() - text.data()) << "text [" << text << "]";
+      }
+    }
+  }
+}
+
+TEST(ScanCursorTest, ReadsWordsExactlyAsTheCLibraryScanDoesOnEveryPrefix) {
+  // "%5s": white space of any kind first, then at most five characters up to white space.
+  const char* const texts[] = {"abc def", " \t\nabcdefgh 1", "abcde", "ab\tc", "(p \"x\" 1)", "  "};
+  for (const char* full : texts) {
+    const std::string whole(full);
+    for (std::size_t k = 0; k <= whole.size(); ++k) {
+      const std::string text = whole.substr(0, k);
+      char expected[6] = {};
+      int expected_n = -1;
+      const int r = std::sscanf(text.c_str(), "%5s%n", expected, &expected_n);
+      ScanCursor cursor(text.data(), text.data() + text.size());
+      std::string_view word;
+      const bool ok = cursor.readWord(5, &word);
+      ASSERT_EQ(r == 1, ok) << "text [" << text << "]";
+      if (ok) {
+        EXPECT_EQ(std::string(expected), std::string(word)) << "text [" << text << "]";
+        EXPECT_EQ(expected_n, cursor.pos() - text.data()) << "text [" << text << "]";
+      }
+    }
+  }
+}
+
 TEST(ScanCursorTest, StopsAtTheEndOfAShorterRangeInsideALongerText) {
   // The characters after the range are digits: a reader that looked past the end would
   // read them into the number.
