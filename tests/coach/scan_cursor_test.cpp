@@ -31,6 +31,9 @@ const char* const kNumberTexts[] = {
     "1e+x",
     "1ex",
     "1e5x",
+    "1e5e-2",  // a second exponent is not part of the number
+    "2.5E+3e+",
+    "7.37304e-1901959e-25",
     "5e1.2",
     "1.2.3",
     "1e0005",
