@@ -354,4 +354,10 @@ bool ScanCursor::skipTo(char c) {
   return M_pos != M_end;
 }
 
+bool scanMessageCycle(const char* msg, long* cycle) {
+  ScanCursor cursor(msg, msg + std::strlen(msg));
+  std::string_view word;
+  return cursor.literal("(") && cursor.readWord(15, &word) && cursor.readLong(cycle);
+}
+
 }  // namespace lumo
