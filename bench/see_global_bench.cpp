@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "bench/bench_support.h"
+#include "lumo/coach/global_visual_sensor.h"
+#include "lumo/game/game_time.h"
 
 namespace {
 
@@ -45,5 +47,19 @@ void BM_SeeGlobalFromCharsFloor(benchmark::State& state) {
   state.counters["numbers"] = count;
 }
 BENCHMARK(BM_SeeGlobalFromCharsFloor);
+
+void BM_SeeGlobalParse(benchmark::State& state) {
+  const std::string msg = lumo_bench::readDataLine("see_global_v14.txt");
+  lumo::GlobalVisualSensor sensor;
+  const lumo::GameTime time(117, 0);
+  for (auto _ : state) {
+    sensor.parse(msg.c_str(), 14.0, time);
+    benchmark::ClobberMemory();
+  }
+  if (sensor.players().size() != 22) {
+    state.SkipWithError("the view did not yield 22 players");
+  }
+}
+BENCHMARK(BM_SeeGlobalParse);
 
 }  // namespace

@@ -44,15 +44,13 @@ void CoachAudioSensor::setTeamName(const std::string& name) { M_team_name = '"' 
 
 bool CoachAudioSensor::addParser(std::shared_ptr<SayMessageParser> parser) {
   if (!parser) {
-    std::cerr << "coach_audio_sensor:" << __LINE__ << ' '
-              << " ***ERROR*** CoachAudioSensor::addParser()"
+    std::cerr << "coach_audio_sensor:" << 79 << ' ' << " ***ERROR*** CoachAudioSensor::addParser()"
               << " NULL parser object." << std::endl;
     return false;
   }
   const char header = parser->header();
   if (!M_parsers.emplace(header, std::move(parser)).second) {
-    std::cerr << "coach_audio_sensor:" << __LINE__ << ' '
-              << " ***ERROR*** CoachAudioSensor::addParser()"
+    std::cerr << "coach_audio_sensor:" << 89 << ' ' << " ***ERROR*** CoachAudioSensor::addParser()"
               << " parser for [" << header << "] is already registered." << std::endl;
     return false;
   }

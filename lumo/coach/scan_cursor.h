@@ -42,9 +42,16 @@ class ScanCursor {
   // number is clamped to a long and then cut to an int, as the C library does.
   bool readInt(int* value);
 
+  // "%ld": as readInt, the out-of-range number clamped to a long.
+  bool readLong(long* value);
+
   // "%N[^ ]" with N = max_length: one to max_length characters other than a blank. The
   // token points into the text.
   bool readNonBlank(std::size_t max_length, std::string_view* token);
+
+  // "%Ns" with N = max_length: white space, then one to max_length characters other than
+  // white space. The token points into the text.
+  bool readWord(std::size_t max_length, std::string_view* token);
 
   // Moves to the next occurrence of c at or after the cursor; false (cursor at the end) if the
   // text has none.
@@ -57,6 +64,11 @@ class ScanCursor {
   const char* M_pos;
   const char* M_end;
 };
+
+// "(%15s %ld " as the C library reads it: an opening parenthesis, a word of at most 15
+// characters and a number, the cycle of the server messages that carry one. Reads only as far
+// as the number; false when the message does not begin so.
+bool scanMessageCycle(const char* msg, long* cycle);
 
 }  // namespace lumo
 

@@ -238,20 +238,18 @@ TEST_F(CoachAudioSensorTest, RejectedMessagesAreReportedAndChangeNothing) {
 
 TEST_F(CoachAudioSensorTest, ParserRegistration) {
   std::string err = stderrOf([&] { EXPECT_FALSE(M_sensor.addParser(nullptr)); });
-  EXPECT_EQ(err.rfind("coach_audio_sensor:", 0), 0u) << err;
-  EXPECT_NE(err.find("  ***ERROR*** CoachAudioSensor::addParser() NULL parser object.\n"),
-            std::string::npos)
-      << err;
+  EXPECT_EQ(
+      err,
+      "coach_audio_sensor:79  ***ERROR*** CoachAudioSensor::addParser() NULL parser object.\n");
 
   auto other_memory = std::make_shared<AudioMemory>();
   err = stderrOf([&] {
     EXPECT_FALSE(
         M_sensor.addParser(std::make_shared<lumo::WaitRequestMessageParser>(other_memory)));
   });
-  EXPECT_NE(err.find(" ***ERROR*** CoachAudioSensor::addParser() parser for [w] is already "
-                     "registered.\n"),
-            std::string::npos)
-      << err;
+  EXPECT_EQ(err,
+            "coach_audio_sensor:89  ***ERROR*** CoachAudioSensor::addParser() parser for [w] is "
+            "already registered.\n");
   // The first parser stays registered.
   M_sensor.setTeamName("T");
   M_sensor.parsePlayerMessage("(hear 1 (p \"T\" 2) \"w\")", GameTime(1, 0));

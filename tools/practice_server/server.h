@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/practice_server/coach_rules.h"
+#include "tools/practice_server/echo_probe.h"
 #include "tools/practice_server/messages.h"
 #include "tools/practice_server/options.h"
 #include "tools/practice_server/param_table.h"
@@ -107,11 +108,6 @@ class PracticeServer {
   void judgeAnnouncement(CoachSession& s, const std::string& text);
   void finishScorecard();
 
-  // Echo baseline.
-  void startEcho();
-  void stopEcho();
-  void measureEcho();
-
   Options M_opts;
   ParamTable M_params;
   std::vector<HeteroType> M_types;
@@ -136,10 +132,7 @@ class PracticeServer {
   long M_prev_analysable_cycle = -2;
   int M_foreign_rotation = 0;
   std::array<double, 22> M_heard_recovery{};
-  // Echo helper.
-  int M_echo_pid = -1;
-  Udp M_echo_client;
-  sockaddr_in M_echo_address{};
+  EchoProbe M_echo;
   std::string M_recv_buffer;
   std::string M_bomb;  // prepared once when the bomb fault is asked for
 };

@@ -1,0 +1,49 @@
+// An XPM file: the input is written to a file and read as the team logo; the tiles are then
+// rendered as the coach sends them. The input's lines are also handed over as an XPM array.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "lumo/graphic/team_graphic.h"
+#include "temp_file.h"
+
+namespace {
+
+void render(const lumo::TeamGraphic& graphic) {
+  std::ostringstream out;
+  graphic.isValid();
+  graphic.print(out);
+  for (const auto& tile : graphic.tiles()) {
+    out << "(team_graphic (" << tile.first.first << ' ' << tile.first.second << ' ';
+    tile.second->print(out);
+    out << "))";
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const lumo_fuzz::TempFile file("/tmp/lumo_xpm_fuzz_XXXXXX");
+  file.write(data, size);
+
+  lumo::TeamGraphic from_file;
+  from_file.readXpmFile(file.path());
+  render(from_file);
+
+  // The array holds the lines followed by enough null entries for the largest picture the
+  // values line may announce, as the caller must guarantee.
+  std::vector<std::string> lines = lumo_fuzz::splitWords(data, size);
+  std::vector<const char*> xpm;
+  for (const std::string& line : lines) {
+    xpm.push_back(line.c_str());
+  }
+  xpm.resize(xpm.size() + 1 + lumo::TeamGraphic::MAX_COLOR + lumo::TeamGraphic::MAX_HEIGHT,
+             nullptr);
+  lumo::TeamGraphic from_array;
+  from_array.createXpmTiles(xpm.data());
+  render(from_array);
+  return 0;
+}

@@ -1,0 +1,267 @@
+#include <algorithm>
+#include <iostream>
+
+#include "tools/practice_server/server.h"
+#include "tools/practice_server/server_internal.h"
+
+// The practice server's rules of type changes and its knowledge of the truth: notices, the
+// automatic types at kick-off, its own coach's plan, tired players, and the judging of the
+// coach's announcements.
+namespace practice {
+
+SubPhase PracticeServer::subPhase() const {
+  if (!M_referee->kickedOff()) {
+    return SubPhase::BEFORE_KICK_OFF;
+  }
+  if (M_referee->isGameOver()) {
+    return SubPhase::GAME_OVER;
+  }
+  if (M_referee->isPlayOn()) {
+    return SubPhase::PLAY_ON;
+  }
+  return SubPhase::STOPPED;
+}
+
+std::string PracticeServer::modeWord() const {
+  const int side = M_referee->modeSide();
+  const std::string s = side == LEFT ? "_l" : "_r";
+  switch (M_referee->mode()) {
+    case Mode::BEFORE_KICK_OFF:
+      return "before_kick_off";
+    case Mode::KICK_OFF:
+      return "kick_off" + s;
+    case Mode::PLAY_ON:
+      return "play_on";
+    case Mode::KICK_IN:
+      return "kick_in" + s;
+    case Mode::FREE_KICK:
+      return "free_kick" + s;
+    case Mode::CORNER_KICK:
+      return "corner_kick" + s;
+    case Mode::GOAL_KICK:
+      return "goal_kick" + s;
+    case Mode::AFTER_GOAL:
+      return "goal" + s;
+    case Mode::FOUL_CHARGE:
+      return "foul_charge" + s;
+    case Mode::TIME_OVER:
+      return "time_over";
+  }
+  return "";
+}
+
+std::string PracticeServer::changeType(int side, int unum, int type, const std::string& by,
+                                       CoachSession* requester) {
+  Roster& roster = *M_rosters[side];
+  const std::string refusal = roster.check(unum, type, subPhase());
+  if (!refusal.empty()) {
+    return refusal;
+  }
+  Player& p = M_world->player(side, unum);
+  const int index = side * 11 + unum - 1;
+  const int from = p.type_id;
+  const double recovery = p.recovery;
+  roster.apply(unum, type);
+  M_world->changeType(p, type);
+  M_brain->removeSprinter(index);
+  const long cycle = M_referee->cycle();
+  if (requester && !M_referee->kickedOff()) {
+    M_card.coaches[requester->card].first_substitution_requests.emplace_back(unum, type);
+  }
+  if (requester && M_referee->kickedOff()) {
+    Substitution sub;
+    sub.cycle = cycle;
+    sub.unum = unum;
+    sub.from = from;
+    sub.to = type;
+    sub.recovery = recovery;
+    sub.heard_recovery = M_heard_recovery[index];
+    sub.tired = recovery < M_params.value("recover_init") - 0.002;
+    M_card.coaches[requester->card].substitutions.push_back(sub);
+  }
+  for (auto& s : M_sessions) {
+    if (!s->active) {
+      continue;
+    }
+    if (s->side == side) {
+      send(*s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+    } else {
+      send(*s, "(change_player_type " + std::to_string(unum) + ")");
+      OpponentChange ch;
+      ch.unum = unum;
+      ch.type = type;
+      ch.previous = from;
+      ch.cycle = cycle;
+      ch.mode = modeWord();
+      ch.by = by;
+      M_card.coaches[s->card].opponent_changes.push_back(ch);
+    }
+  }
+  if (requester) {
+    send(*requester,
+         "(ok change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+  }
+  return "";
+}
+
+void PracticeServer::kickOffTypes() {
+  std::vector<double> speeds;
+  for (const HeteroType& t : M_types) {
+    speeds.push_back(t.realSpeedMax(M_params.value("max_dash_power")));
+  }
+  for (auto& s : M_sessions) {
+    CoachCard& card = M_card.coaches[s->card];
+    for (int u = 1; u <= 11; ++u) {
+      card.kick_off_types[u - 1] = M_world->player(s->side, u).type_id;
+    }
+    card.kicked_off = true;
+    card.fastest_types = fastestTypesChosen(card.kick_off_types, speeds);
+  }
+  for (int side = LEFT; side <= RIGHT; ++side) {
+    for (const auto& change : M_rosters[side]->kickOff()) {
+      Player& p = M_world->player(side, change.first);
+      const int from = p.type_id;
+      M_world->changeType(p, change.second);
+      for (auto& s : M_sessions) {
+        if (!s->active) {
+          continue;
+        }
+        if (s->side == side) {
+          send(*s, "(change_player_type " + std::to_string(change.first) + " " +
+                       std::to_string(change.second) + ")");
+        } else {
+          send(*s, "(change_player_type " + std::to_string(change.first) + ")");
+          OpponentChange ch;
+          ch.unum = change.first;
+          ch.type = change.second;
+          ch.previous = from;
+          ch.cycle = M_referee->cycle();
+          ch.mode = modeWord();
+          ch.by = "server";
+          M_card.coaches[s->card].opponent_changes.push_back(ch);
+        }
+      }
+    }
+  }
+}
+
+void PracticeServer::runOpponentPlan(bool half_time_now) {
+  const long cycle = M_referee->cycle();
+  const long normal =
+      static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
+  for (OpponentEvent& ev : M_opts.opponent_plan) {
+    if (ev.done) {
+      continue;
+    }
+    bool due = false;
+    switch (ev.when) {
+      case OpponentEvent::BEFORE_KICK_OFF:
+        due = !M_referee->kickedOff() && M_referee->mode() == Mode::BEFORE_KICK_OFF &&
+              M_referee->cyclesInMode() >= std::min(5, M_opts.kick_off_wait);
+        break;
+      case OpponentEvent::HALF_TIME:
+        due = half_time_now;
+        break;
+      case OpponentEvent::STOPPAGE: {
+        const long at = ev.cycle >= 0 ? ev.cycle : normal / 3;
+        due = subPhase() == SubPhase::STOPPED && cycle >= at;
+        break;
+      }
+    }
+    if (!due) {
+      continue;
+    }
+    ev.done = true;
+    for (const auto& c : ev.changes) {
+      const std::string refusal =
+          changeType(M_opts.opponent_side, c.first, c.second, "coach", nullptr);
+      M_card.opponent_script.push_back("cycle " + std::to_string(cycle) + " (" + modeWord() +
+                                       "): " + std::string(1, sideLetter(M_opts.opponent_side)) +
+                                       std::to_string(c.first) + " -> " + std::to_string(c.second) +
+                                       (refusal.empty() ? " ok" : " " + refusal));
+    }
+  }
+}
+
+void PracticeServer::applyTiredness() {
+  if (M_opts.tire_cycle < 0 || M_referee->cycle() < M_opts.tire_cycle) {
+    return;
+  }
+  const long at = M_opts.tire_cycle;
+  M_opts.tire_cycle = -1;  // once
+  std::set<int> sprinters;
+  const double low = M_params.value("recover_dec_thr") * M_params.value("stamina_max") * 0.9;
+  for (int unum : M_opts.tire_unums) {
+    Player& p = M_world->player(M_opts.tire_side, unum);
+    p.stamina = std::min(p.stamina, low);
+    sprinters.insert(M_opts.tire_side * 11 + unum - 1);
+  }
+  M_brain->setSprinters(sprinters);
+  if (M_opts.verbose) {
+    std::cerr << "practice_server: [" << M_referee->cycle() << "] players tire (from cycle " << at
+              << ")\n";
+  }
+}
+
+void PracticeServer::trackReveals(bool analysable) {
+  const long cycle = M_referee->cycle();
+  const bool running = M_referee->clockRunning();
+  if (analysable && running && M_prev_analysable_cycle == cycle - 1) {
+    for (CoachCard& card : M_card.coaches) {
+      for (OpponentChange& ch : card.opponent_changes) {
+        if (ch.reveal_cycle < 0 && ch.cycle < cycle) {
+          ch.reveal_cycle = cycle;
+        }
+      }
+    }
+  }
+  M_prev_analysable_cycle = analysable && running ? cycle : -2;
+}
+
+void PracticeServer::judgeAnnouncement(CoachSession& s, const std::string& text) {
+  std::array<int, 11> types;
+  if (!parsePlayerTypesAnnouncement(text, &types)) {
+    return;
+  }
+  CoachCard& card = M_card.coaches[s.card];
+  ++card.announcements;
+  const long cycle = M_referee->cycle();
+  const int opponent = 1 - s.side;
+  for (int u = 1; u <= 11; ++u) {
+    const int said = types[u - 1];
+    if (said < 0) {
+      continue;
+    }
+    OpponentChange* last = nullptr;
+    for (OpponentChange& ch : card.opponent_changes) {
+      if (ch.unum == u) {
+        last = &ch;
+      }
+    }
+    const int truth = M_world->player(opponent, u).type_id;
+    if (!last) {
+      if (said != truth) {
+        ++card.announcements_unchanged_wrong;
+      }
+      continue;
+    }
+    if (said != last->type && said == last->previous && cycle - last->cycle <= 1 &&
+        last->announced_cycle < 0) {
+      continue;  // said before the coach could know of the change
+    }
+    if (last->announced_cycle < 0) {
+      last->announced_cycle = cycle;
+      last->announced_type = said;
+    } else if (said != last->announced_type) {
+      bool known = false;
+      for (const auto& w : last->wrong) {
+        known = known || w.second == said;
+      }
+      if (!known && said != last->type) {
+        last->wrong.emplace_back(cycle, said);
+      }
+    }
+  }
+}
+
+}  // namespace practice
