@@ -79,12 +79,14 @@ constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Reads an unsigned decimal number (digits, optional point and digits, optional complete
-// exponent) at p; false when it has no digit. *value_end is the end of what the value was
-// read from. The common short numbers of server messages are converted directly: a mantissa of
-// at most 2^53 and a power of ten of at most 22 are both exact doubles, so one multiplication
-// or division rounds exactly once, to the same double the C library gives. Anything else goes
-// through std::from_chars.
-bool readDecimal(const char* p, const char* end, double* value, const char** value_end) {
+// exponent) at p; false when it has no digit. *scan_end is the end of what the C library's
+// scan consumes: the value's text, and after it the letter and sign of an incomplete exponent
+// ("1e", "1e+"), which the scan takes without using them. Once an exponent is complete, a
+// following 'e' is not part of the number ("1e5e" reads "1e5"). The common short numbers of server
+// messages are converted directly: a mantissa of at most 2^53 and a power of ten of at most 22 are
+// both exact doubles, so one multiplication or division rounds exactly once, to the same double the
+// C library gives. Anything else goes through std::from_chars.
+bool readDecimal(const char* p, const char* end, double* value, const char** scan_end) {
   const char* q = p;
   std::uint64_t mantissa = 0;
   int significant = 0;  // digits in the mantissa, leading zeros not counted
@@ -138,9 +140,13 @@ bool readDecimal(const char* p, const char* end, double* value, const char** val
       }
       exponent += negative ? -n : n;
       q = e;
+      *scan_end = q;
+    } else {
+      *scan_end = e;
     }
+  } else {
+    *scan_end = q;
   }
-  *value_end = q;
 
   if (exact && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
     const double m = static_cast<double>(mantissa);
@@ -246,20 +252,11 @@ bool ScanCursor::readDouble(double* value) {
     if (!isDigit(*p) && *p != '.') {
       return false;
     }
-    const char* value_end = nullptr;
-    if (!readDecimal(p, end, &v, &value_end)) {
+    const char* scan_end = nullptr;
+    if (!readDecimal(p, end, &v, &scan_end)) {
       return false;
     }
-    // The C library also consumes the letter and sign of an incomplete exponent ("1e",
-    // "1e+"), without using them.
-    const char* q = value_end;
-    if (q != end && lower(*q) == 'e') {
-      ++q;
-      if (q != end && (*q == '+' || *q == '-')) {
-        ++q;
-      }
-    }
-    p = q;
+    p = scan_end;
   }
 
   *value = negative ? -v : v;
@@ -352,6 +349,12 @@ bool ScanCursor::skipTo(char c) {
   const void* found = std::memchr(M_pos, c, static_cast<std::size_t>(M_end - M_pos));
   M_pos = found != nullptr ? static_cast<const char*>(found) : M_end;
   return M_pos != M_end;
+}
+
+bool scanMessageCycle(const char* msg, long* cycle) {
+  ScanCursor cursor(msg, msg + std::strlen(msg));
+  std::string_view word;
+  return cursor.literal("(") && cursor.readWord(15, &word) && cursor.readLong(cycle);
 }
 
 }  // namespace lumo

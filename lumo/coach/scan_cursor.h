@@ -65,6 +65,11 @@ class ScanCursor {
   const char* M_end;
 };
 
+// "(%15s %ld " as the C library reads it: an opening parenthesis, a word of at most 15
+// characters and a number, the cycle of the server messages that carry one. Reads only as far
+// as the number; false when the message does not begin so.
+bool scanMessageCycle(const char* msg, long* cycle);
+
 }  // namespace lumo
 
 #endif

@@ -31,6 +31,9 @@ const char* const kNumberTexts[] = {
     "1e+x",
     "1ex",
     "1e5x",
+    "1e5e-2",  // a second exponent is not part of the number
+    "2.5E+3e+",
+    "7.37304e-1901959e-25",
     "5e1.2",
     "1.2.3",
     "1e0005",
@@ -218,6 +221,37 @@ TEST(ScanCursorTest, ReadsWordsExactlyAsTheCLibraryScanDoesOnEveryPrefix) {
       if (ok) {
         EXPECT_EQ(std::string(expected), std::string(word)) << "text [" << text << "]";
         EXPECT_EQ(expected_n, cursor.pos() - text.data()) << "text [" << text << "]";
+      }
+    }
+  }
+}
+
+TEST(ScanCursorTest, MessageCycleIsReadExactlyAsTheCLibraryScanReadsIt) {
+  // Every prefix of these texts must be accepted or refused as "(%15s %ld " is, with the same
+  // cycle.
+  const char* const texts[] = {
+      "(see_global 117 ((g r) 52.5 0) ((b) 0 0 0 0))",
+      "(hear 0 referee kick_off_l)",
+      "(hear -5 (p \"DRAVIN_base\" 2) \"w\")",
+      "( \t see_global\n+42 x",
+      "(see_global_long_word 5)",
+      "(abcdefghijklmno 7)",
+      "(hear 99999999999999999999999 referee)",
+      "(hear x 3)",
+      " (hear 3)",
+  };
+  for (const char* full : texts) {
+    const std::string whole(full);
+    for (std::size_t k = 0; k <= whole.size(); ++k) {
+      const std::string text = whole.substr(0, k);
+      char word[16];
+      long expected = -7;
+      const bool expected_ok = std::sscanf(text.c_str(), "(%15s %ld ", word, &expected) == 2;
+      long cycle = -7;
+      const bool ok = lumo::scanMessageCycle(text.c_str(), &cycle);
+      ASSERT_EQ(expected_ok, ok) << "text [" << text << "]";
+      if (ok) {
+        EXPECT_EQ(expected, cycle) << "text [" << text << "]";
       }
     }
   }

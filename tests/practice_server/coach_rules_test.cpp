@@ -144,6 +144,29 @@ TEST(CheckTileTest, RepliesOfTheRealServer) {
   }
 }
 
+TEST(FastestTypesTest, JudgesTheFirstSubstitution) {
+  // Top speeds of the 18 embedded types (type 0 is kept for the goalie).
+  const std::vector<double> speed = {1.0,   0.814, 0.762, 0.917, 0.938, 0.757, 0.759, 0.782, 0.772,
+                                     0.892, 0.808, 0.921, 0.873, 0.868, 0.812, 0.841, 0.850, 0.810};
+  struct Case {
+    std::array<int, 11> types;
+    bool fastest;
+  };
+  const Case cases[] = {
+      // What the coach chose in a real run: ties within 0.01 may go either way.
+      {{0, 17, 10, 15, 16, 12, 13, 9, 11, 3, 4}, true},
+      {{0, 1, 10, 15, 16, 12, 13, 9, 11, 3, 4}, true},    // 1 for 17: within 0.01
+      {{0, 2, 10, 15, 16, 12, 13, 9, 11, 3, 4}, false},   // 2 is slow, 1 was left out
+      {{0, 4, 3, 11, 9, 13, 12, 16, 15, 10, 17}, false},  // the fastest to the lowest numbers
+      {{0, 17, 17, 15, 16, 12, 13, 9, 11, 3, 4}, false},  // a type twice
+      {{0, 0, 10, 15, 16, 12, 13, 9, 11, 3, 4}, false},   // the default type
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fastestTypesChosen(c.types, speed), c.fastest) << c.types[1] << " " << c.types[10];
+  }
+}
+
 TEST(AnnouncementTest, ReadsPlayerTypesOrRefuses) {
   std::array<int, 11> types;
   ASSERT_TRUE(parsePlayerTypesAnnouncement(

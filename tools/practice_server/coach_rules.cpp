@@ -171,6 +171,31 @@ std::vector<std::string> checkTile(long x, long y, const std::vector<std::string
   return replies;
 }
 
+bool fastestTypesChosen(const std::array<int, 11>& types, const std::vector<double>& real_speed) {
+  constexpr double TOLERANCE = 0.01;
+  std::vector<bool> chosen(real_speed.size(), false);
+  for (int u = 2; u <= 11; ++u) {
+    const int t = types[u - 1];
+    if (t <= 0 || t >= static_cast<int>(real_speed.size()) || chosen[t]) {
+      return false;
+    }
+    chosen[t] = true;
+  }
+  double slowest_chosen = 1.0e9;
+  for (int u = 2; u <= 11; ++u) {
+    slowest_chosen = std::min(slowest_chosen, real_speed[types[u - 1]]);
+    if (u > 2 && real_speed[types[u - 1]] + TOLERANCE < real_speed[types[u - 2]]) {
+      return false;  // a higher number got a slower type
+    }
+  }
+  for (std::size_t t = 1; t < real_speed.size(); ++t) {
+    if (!chosen[t] && real_speed[t] >= slowest_chosen + TOLERANCE) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool parsePlayerTypesAnnouncement(const std::string& text, std::array<int, 11>* types) {
   types->fill(-2);
   SExpr e;

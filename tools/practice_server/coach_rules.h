@@ -74,6 +74,12 @@ class FreeformGate {
 std::vector<std::string> checkTile(long x, long y, const std::vector<std::string>& strings,
                                    bool* acknowledged);
 
+// Judges a first substitution: whether the field players 2 to 11 hold ten distinct
+// non-default types that are the fastest there are (no type left out is faster by 0.01 or
+// more than one chosen), handed out so that higher uniform numbers get faster types (within
+// 0.01). `real_speed` gives each type id's top speed.
+bool fastestTypesChosen(const std::array<int, 11>& types, const std::vector<double>& real_speed);
+
 // Reads "(player_types (1 T1)(2 T2)...(11 T11))". Entries not mentioned stay -2; returns
 // false when the text is not such an announcement.
 bool parsePlayerTypesAnnouncement(const std::string& text, std::array<int, 11>* types);

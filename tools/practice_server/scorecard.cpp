@@ -103,7 +103,8 @@ void Scorecard::printText(std::ostream& os) const {
       for (int u = 1; u <= 11; ++u) {
         os << " " << u << ":" << c.kick_off_types[u - 1];
       }
-      os << "; refused requests: " << c.first_substitution_refusals.size() << "\n";
+      os << (c.fastest_types ? " (the fastest types)" : " (not the fastest types)")
+         << "; refused requests: " << c.first_substitution_refusals.size() << "\n";
     }
     for (const Substitution& s : c.substitutions) {
       char buf[160];
@@ -211,7 +212,7 @@ std::string Scorecard::toJson() const {
     for (int u = 0; u < 11; ++u) {
       o << (u ? ", " : "") << c.kick_off_types[u];
     }
-    o << "], \"refused\": [";
+    o << "], \"fastest_types\": " << (c.fastest_types ? "true" : "false") << ", \"refused\": [";
     for (std::size_t i = 0; i < c.first_substitution_refusals.size(); ++i) {
       o << (i ? ", " : "") << jsonString(c.first_substitution_refusals[i]);
     }

@@ -57,6 +57,7 @@ struct CoachCard {
   // First substitution: types of every uniform number at kick-off before the automatic
   // assignment, and refused change requests before kick-off.
   std::array<int, 11> kick_off_types{};
+  bool fastest_types = false;  // players 2 to 11 got the fastest types, faster to higher numbers
   bool kicked_off = false;
   std::vector<std::string> first_substitution_refusals;
   std::vector<std::pair<int, int>> first_substitution_requests;  // accepted (unum, type)

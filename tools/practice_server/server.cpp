@@ -129,6 +129,8 @@ void PracticeServer::run() {
         break;
       }
       if (expected && allCoachesGone()) {
+        // Whatever a coach still sends after its goodbye is counted on the scorecard.
+        serveUntil(Clock::now() + std::chrono::milliseconds(100));
         break;
       }
       if (M_consecutive_missed > MAX_MISSED_CYCLES) {
@@ -215,6 +217,7 @@ void PracticeServer::stepOnce() {
 
   // The players decide; the server's own coach acts; the referee follows.
   M_actions = M_brain->decide(*M_world, M_referee->playView());
+  M_brain->moveHeadsAndArms(M_world.get());
   runOpponentPlan(half_time_now);
   if (M_referee->firstKickOffDue()) {
     kickOffTypes();

@@ -105,12 +105,17 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
 }
 
 void PracticeServer::kickOffTypes() {
+  std::vector<double> speeds;
+  for (const HeteroType& t : M_types) {
+    speeds.push_back(t.realSpeedMax(M_params.value("max_dash_power")));
+  }
   for (auto& s : M_sessions) {
     CoachCard& card = M_card.coaches[s->card];
     for (int u = 1; u <= 11; ++u) {
       card.kick_off_types[u - 1] = M_world->player(s->side, u).type_id;
     }
     card.kicked_off = true;
+    card.fastest_types = fastestTypesChosen(card.kick_off_types, speeds);
   }
   for (int side = LEFT; side <= RIGHT; ++side) {
     for (const auto& change : M_rosters[side]->kickOff()) {

@@ -32,6 +32,19 @@ Action TeamBrain::attackBall(const World& world, const Player& p) {
   return Action::kick(power, normalizeAngle(dir_to_goal - p.body));
 }
 
+void TeamBrain::moveHeadsAndArms(World* world) {
+  const int point_duration = std::max(1, world->params().intValue("point_to_duration"));
+  for (Player& p : world->players()) {
+    if (M_rng.chance(0.02)) {
+      p.neck = std::round(M_rng.uniform(-90.0, 90.0));
+    }
+    if (p.point_cycles == 0 && M_rng.chance(0.003)) {
+      p.point_cycles = point_duration;
+      p.point_dir = std::round(M_rng.uniform(-180.0, 180.0));
+    }
+  }
+}
+
 std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& view) {
   std::array<Action, 22> actions{};
   const auto& players = world.players();
@@ -62,7 +75,8 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
   for (int i = 0; i < 22; ++i) {
     const Player& p = players[i];
     const double dist = p.pos.dist(ball.pos);
-    const bool kickable = dist <= world.kickableArea(p) * 0.97;
+    // Players kick as soon as they can, anywhere within their kickable area.
+    const bool kickable = dist <= world.kickableArea(p) - 1.0e-6;
     Action& a = actions[i];
 
     if (view.phase == PlayView::STOPPED) {

@@ -37,6 +37,8 @@ class TeamBrain {
   void setSetPlayDelay(int steps) { M_set_play_delay = steps; }
 
   std::array<Action, 22> decide(const World& world, const PlayView& view);
+  // Now and then a player turns its neck or points its arm somewhere for a while.
+  void moveHeadsAndArms(World* world);
 
  private:
   Action moveTo(const World& world, const Player& p, const Vec& target, double power);

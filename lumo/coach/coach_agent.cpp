@@ -1,0 +1,452 @@
+#include "lumo/coach/coach_agent.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "lumo/audio/audio_memory.h"
+#include "lumo/client/basic_client.h"
+#include "lumo/client/version.h"
+#include "lumo/coach/coach_agent_impl.h"
+#include "lumo/coach/coach_command.h"
+#include "lumo/log/logger.h"
+#include "lumo/param/cmd_line_parser.h"
+#include "lumo/param/conf_file_parser.h"
+#include "lumo/param/param_map.h"
+#include "lumo/params/server_param.h"
+
+namespace lumo {
+
+namespace {
+
+// Whether msg begins with prefix (plain byte comparison).
+bool startsWith(const char* msg, const char* prefix) {
+  return std::strncmp(msg, prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+CoachAgent::Impl::Impl(CoachAgent& agent)
+    : M_agent(agent),
+      M_think_received(false),
+      M_server_cycle_stopped(true),
+      M_last_decision_time(-1, 0),
+      M_current_time(0, 0),
+      M_team_graphic_send_time(-1, 0),
+      M_team_graphic_send_count(0) {}
+
+CoachAgent::CoachAgent() : M_impl(std::make_unique<Impl>(*this)) {
+  M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
+}
+
+CoachAgent::~CoachAgent() {
+  // The debug logger outlives this agent: stop it from reading the clock destroyed with us.
+  if (M_config.debug()) {
+    dlog.setLogFlag(nullptr, 0, false);
+  }
+}
+
+const GlobalVisualSensor& CoachAgent::visualSensor() const { return M_impl->M_visual; }
+
+const CoachAudioSensor& CoachAgent::audioSensor() const { return M_impl->M_audio; }
+
+bool CoachAgent::addSayMessageParser(std::shared_ptr<SayMessageParser> parser) {
+  return M_impl->M_audio.addParser(std::move(parser));
+}
+
+bool CoachAgent::removeSayMessageParser(char header) {
+  return M_impl->M_audio.removeParser(header);
+}
+
+//
+// Options and logs
+//
+
+bool CoachAgent::initImpl(CmdLineParser& cmd_parser) {
+  bool help = false;
+  std::string coach_config_path;
+
+  ParamMap system_param_map("System options");
+  system_param_map.add()("help", "", BoolSwitch(&help), "print help message.")(
+      "coach-config", "", &coach_config_path, "specifies coach config file.");
+
+  ParamMap coach_param_map("Coach options");
+  M_config.createParamMap(coach_param_map);
+
+  cmd_parser.parse(system_param_map);
+
+  if (help) {
+    std::cout << copyright() << std::endl;
+    system_param_map.printHelp(std::cout, true);
+    coach_param_map.printHelp(std::cout, true);
+    return false;
+  }
+
+  if (!coach_config_path.empty()) {
+    ConfFileParser conf_parser(coach_config_path, ":=", "");
+    conf_parser.parse(coach_param_map);
+  }
+
+  // The command line overrides the configuration file.
+  cmd_parser.parse(coach_param_map);
+
+  if (M_config.version() < 1.0 || 15.0 <= M_config.version()) {
+    std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
+    return false;
+  }
+
+  M_impl->setDebugFlags();
+
+  if (M_config.offlineClientMode() && client()) {
+    client()->setClientMode(BasicClient::OFFLINE);
+  }
+  return true;
+}
+
+void CoachAgent::Impl::setDebugFlags() {
+  const CoachConfig& c = config();
+  if (!c.debug()) {
+    return;
+  }
+  const struct {
+    std::int32_t level;
+    bool on;
+  } flags[] = {
+      {Logger::SYSTEM, c.debugSystem()},
+      {Logger::SENSOR, c.debugSensor()},
+      {Logger::WORLD, c.debugWorld()},
+      {Logger::ACTION, c.debugAction()},
+      {Logger::INTERCEPT, c.debugIntercept()},
+      {Logger::KICK, c.debugKick()},
+      {Logger::HOLD, c.debugHold()},
+      {Logger::DRIBBLE, c.debugDribble()},
+      {Logger::PASS, c.debugPass()},
+      {Logger::CROSS, c.debugCross()},
+      {Logger::SHOOT, c.debugShoot()},
+      {Logger::CLEAR, c.debugClear()},
+      {Logger::BLOCK, c.debugBlock()},
+      {Logger::MARK, c.debugMark()},
+      {Logger::POSITIONING, c.debugPositioning()},
+      {Logger::ROLE, c.debugRole()},
+      {Logger::PLAN, c.debugPlan()},
+      {Logger::TEAM, c.debugTeam()},
+      {Logger::COMMUNICATION, c.debugCommunication()},
+      {Logger::ANALYZER, c.debugAnalyzer()},
+      {Logger::ACTION_CHAIN, c.debugActionChain()},
+  };
+  for (const auto& f : flags) {
+    dlog.setLogFlag(&M_current_time, f.level, f.on);
+  }
+}
+
+std::string CoachAgent::Impl::logFilePath(const std::string& ext) const {
+  std::string path = config().logDir();
+  if (!path.empty() && path.back() != '/') {
+    path += '/';
+  }
+  path += config().teamName();
+  path += "-coach";
+  path += ext;
+  return path;
+}
+
+bool CoachAgent::Impl::openOfflineLog() {
+  const std::string path = logFilePath(config().offlineLogExt());
+  if (!client()->openOfflineLog(path)) {
+    std::cerr << "Failed to open the offline client log file [" << path << "]" << std::endl;
+    client()->setServerAlive(false);
+    return false;
+  }
+  return true;
+}
+
+bool CoachAgent::Impl::openDebugLog() {
+  const std::string path = logFilePath(config().debugLogExt());
+  dlog.open(path);
+  if (!dlog.isOpen()) {
+    std::cerr << config().teamName() << " coach: "
+              << " Failed to open the debug log file [" << path << "]" << std::endl;
+    client()->setServerAlive(false);
+    return false;
+  }
+  return true;
+}
+
+void CoachAgent::Impl::initDebug() {
+  const CoachConfig& c = config();
+  if (client()->clientMode() == BasicClient::ONLINE) {
+    if (c.debugServerConnect()) {
+      M_agent.M_debug_client.connect(c.debugServerHost(), c.debugServerPort());
+    }
+    if (c.offlineLogging()) {
+      openOfflineLog();
+    }
+  }
+
+  if (c.debug()) {
+    openDebugLog();
+  }
+  if (c.debugServerLogging()) {
+    M_agent.M_debug_client.open(c.logDir(), c.teamName());
+  }
+}
+
+//
+// Start and stop
+//
+
+bool CoachAgent::handleStart() {
+  if (!client()) {
+    return false;
+  }
+
+  if (M_config.host().empty()) {
+    std::cerr << M_config.teamName() << " coach: ***ERROR*** coach: server host name is empty"
+              << std::endl;
+    client()->setServerAlive(false);
+    return false;
+  }
+
+  if (!client()->connectTo(M_config.host().c_str(), M_config.port(), M_config.intervalMSec())) {
+    std::cerr << M_config.teamName() << " coach: ***ERROR*** Failed to connect." << std::endl;
+    client()->setServerAlive(false);
+    return false;
+  }
+
+  if (M_config.offlineLogging() && !M_impl->openOfflineLog()) {
+    return false;
+  }
+
+  M_impl->sendInitCommand();
+  return true;
+}
+
+bool CoachAgent::handleStartOffline() {
+  if (!client()) {
+    return false;
+  }
+  if (!M_impl->openOfflineLog()) {
+    return false;
+  }
+  client()->setServerAlive(true);
+  return true;
+}
+
+void CoachAgent::handleExit() { finalize(); }
+
+void CoachAgent::finalize() {
+  if (client() && client()->isServerAlive()) {
+    M_impl->sendByeCommand();
+  }
+  std::cout << M_config.teamName() << " coach: finished." << std::endl;
+}
+
+void CoachAgent::Impl::sendByeCommand() {
+  M_agent.sendCommand(CoachByeCommand());
+  client()->setServerAlive(false);
+}
+
+//
+// Messages
+//
+
+void CoachAgent::handleMessage() {
+  if (!client()) {
+    std::cerr << "CoachAgent::handleMessage(). Client is not registered." << std::endl;
+    return;
+  }
+
+  const GameTime start_time = M_impl->M_current_time;
+  int counter = 0;
+  while (client()->recvMessage() > 0) {
+    M_impl->parse(client()->message().c_str());
+    ++counter;
+  }
+
+  const GameTime& now = M_impl->M_current_time;
+  if (start_time.cycle() + 1 < now.cycle() && start_time.stopped() == 0 && now.stopped() == 0) {
+    std::cerr << M_config.teamName()
+              << " coach: parser used several steps -- missed an action!  received" << counter
+              << " messages     start time=" << start_time << " end time=" << now << std::endl;
+  }
+
+  if (M_impl->M_think_received) {
+    M_impl->action();
+  }
+}
+
+void CoachAgent::handleMessageOffline() {
+  if (!client()) {
+    std::cerr << "CoachAgent::handleMessageOffline(). Client is not registered." << std::endl;
+    return;
+  }
+
+  if (client()->recvMessage() > 0) {
+    M_impl->parse(client()->message().c_str());
+  }
+
+  if (M_impl->M_think_received) {
+    dlog.addText(Logger::SYSTEM, "coach_agent: Got think message: decide action");
+    M_impl->action();
+  }
+}
+
+void CoachAgent::Impl::parse(const char* msg) {
+  if (startsWith(msg, "(see_global ")) {
+    analyzeSeeGlobal(msg);
+  } else if (startsWith(msg, "(hear ")) {
+    analyzeHear(msg);
+  } else if (startsWith(msg, "(think)")) {
+    M_think_received = true;
+  } else if (startsWith(msg, "(change_player_type ")) {
+    analyzeChangePlayerType(msg);
+  } else if (startsWith(msg, "(clang ")) {
+    analyzeCLangVer(msg);
+  } else if (startsWith(msg, "(player_type ")) {
+    analyzePlayerType(msg);
+  } else if (startsWith(msg, "(player_param ")) {
+    analyzePlayerParam(msg);
+  } else if (startsWith(msg, "(server_param ")) {
+    analyzeServerParam(msg);
+  } else if (startsWith(msg, "(ok ")) {
+    analyzeOK(msg);
+  } else if (startsWith(msg, "(error ")) {
+    analyzeError(msg);
+  } else if (startsWith(msg, "(warning ")) {
+    analyzeWarning(msg);
+  } else if (startsWith(msg, "(score ")) {
+    analyzeScore(msg);
+  } else if (startsWith(msg, "(init ")) {
+    analyzeInit(msg);
+  } else if (startsWith(msg, "(include ")) {
+    analyzeInclude(msg);
+  } else {
+    std::cerr << config().teamName() << " coach: " << M_agent.M_worldmodel.time()
+              << " received unsupported Message : [" << msg << "]" << std::endl;
+  }
+}
+
+//
+// Clock
+//
+
+bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global) {
+  char id[16];
+  long cycle = 0;
+  if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2) {
+    std::cerr << config().teamName() << " coach:" << M_agent.M_worldmodel.time()
+              << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
+    return false;
+  }
+  updateCurrentTime(cycle, by_see_global);
+  return true;
+}
+
+void CoachAgent::Impl::updateCurrentTime(std::int64_t cycle, bool by_see_global) {
+  if (!M_server_cycle_stopped) {
+    if (cycle != M_current_time.cycle()) {
+      dlog.addText(-1, "CYCLE %ld-0  -------------------------------------------------",
+                   static_cast<long>(cycle));
+    }
+    M_current_time.assign(cycle, 0);
+    return;
+  }
+
+  if (cycle == M_current_time.cycle()) {
+    if (by_see_global) {
+      dlog.addText(-1, "CYCLE %ld-%ld -------------------- stopped time was updated by see_global",
+                   static_cast<long>(cycle), static_cast<long>(M_current_time.stopped() + 1));
+      M_current_time.assign(cycle, M_current_time.stopped() + 1);
+    }
+    return;
+  }
+
+  dlog.addText(-1, "CYCLE %ld-0 -------------------- return from cycle stop",
+               static_cast<long>(cycle));
+  if (cycle != M_current_time.cycle() + 1) {
+    std::cerr << "coach: server cycle stopped mode:"
+              << " previous server time is incorrect?? " << M_current_time << " -> " << cycle
+              << std::endl;
+    dlog.addText(
+        Logger::SYSTEM,
+        "server cycle stopped mode: previous server time is incorrect??  (%ld, %ld) -> %ld",
+        static_cast<long>(M_current_time.cycle()), static_cast<long>(M_current_time.stopped()),
+        static_cast<long>(cycle));
+  }
+  M_current_time.assign(cycle, 0);
+}
+
+void CoachAgent::Impl::updateServerStatus() {
+  M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
+}
+
+void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
+  if (!analyzeCycle(msg, true)) {
+    return;
+  }
+  M_visual.parse(msg, config().version(), M_current_time);
+  if (M_visual.time() == M_current_time) {
+    M_agent.M_worldmodel.updateAfterSeeGlobal(M_visual, M_current_time);
+  }
+}
+
+//
+// Time-outs and decisions
+//
+
+void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
+  if (!client()) {
+    std::cerr << "CoachAgent::handleTimeout(). Client is not registered." << std::endl;
+    return;
+  }
+
+  const long wait_limit = static_cast<long>(M_config.serverWaitSeconds()) * 1000;
+  if (waited_msec > wait_limit) {
+    if (M_config.useEye() || waited_msec > wait_limit * 2) {
+      std::cout << M_config.teamName() << " coach: waited " << waited_msec / 1000
+                << " seconds. server down??" << std::endl;
+      client()->setServerAlive(false);
+      return;
+    }
+    // Without the eye the server may simply have nothing to say: provoke an answer.
+    doCheckBall();
+  }
+
+  if (M_impl->M_current_time != M_impl->M_last_decision_time &&
+      (M_impl->M_visual.time() == M_impl->M_current_time ||
+       waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
+    dlog.addText(Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
+    M_impl->action();
+  }
+}
+
+void CoachAgent::Impl::action() {
+  if (config().offlineLogging() && !ServerParam::instance().synchMode()) {
+    client()->printOfflineThink();
+  }
+
+  M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
+
+  if (M_current_time != M_last_decision_time) {
+    M_agent.actionImpl();
+    M_last_decision_time = M_current_time;
+  }
+
+  if (M_think_received) {
+    M_agent.sendCommand(CoachDoneCommand());
+    M_think_received = false;
+  }
+
+  printDebug();
+}
+
+void CoachAgent::Impl::printDebug() {
+  if (config().debugServerConnect() || config().debugServerLogging()) {
+    M_agent.M_debug_client.writeAll(M_agent.M_worldmodel);
+  } else {
+    M_agent.M_debug_client.clear();
+  }
+  dlog.flush();
+}
+
+}  // namespace lumo

@@ -1,0 +1,84 @@
+// Private state and analysers of CoachAgent; included only by the agent's own sources.
+#ifndef LUMO_COACH_COACH_AGENT_IMPL_H
+#define LUMO_COACH_COACH_AGENT_IMPL_H
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "lumo/coach/coach_agent.h"
+#include "lumo/coach/coach_audio_sensor.h"
+#include "lumo/coach/global_visual_sensor.h"
+#include "lumo/game/game_mode.h"
+#include "lumo/game/game_time.h"
+
+namespace lumo {
+
+class BasicClient;
+
+// The coach's clock, the dispatch of server messages to their analysers and the handshake.
+// Owned by its CoachAgent, which it reaches through M_agent. Single-threaded.
+class CoachAgent::Impl {
+ public:
+  explicit Impl(CoachAgent& agent);
+
+  // Option and log file set-up (coach_agent.cpp).
+  void setDebugFlags();
+  // log_dir, a "/" unless it is empty or ends with one, the team name, "-coach" and ext.
+  std::string logFilePath(const std::string& ext) const;
+  bool openOfflineLog();
+  bool openDebugLog();
+  void initDebug();
+
+  // Dispatch, clock and decision (coach_agent.cpp).
+  void parse(const char* msg);
+  bool analyzeCycle(const char* msg, bool by_see_global);
+  void updateCurrentTime(std::int64_t cycle, bool by_see_global);
+  void updateServerStatus();
+  void analyzeSeeGlobal(const char* msg);
+  void action();
+  void printDebug();
+  void sendByeCommand();
+
+  // Handshake, replies, notices and hearing (coach_agent_reply.cpp).
+  void sendInitCommand();
+  void analyzeInit(const char* msg);
+  void sendSettingCommands();
+  void analyzeServerParam(const char* msg);
+  void analyzePlayerParam(const char* msg);
+  void analyzePlayerType(const char* msg);
+  void analyzeCLangVer(const char*) {}
+  void analyzeOK(const char* msg);
+  void analyzeOKTeamGraphic(const char* msg);
+  void analyzeTeamNames(const char* msg);
+  void analyzeChangePlayerType(const char* msg);
+  void analyzeError(const char* msg);
+  void analyzeWarning(const char* msg);
+  void analyzeScore(const char* msg);
+  void analyzeInclude(const char* msg);
+  void analyzeHear(const char* msg);
+  void analyzeHearPlayer(const char* msg);
+  void analyzeHearReferee(const char* msg);
+
+  // Writes the console prefix: team name, " coach: " and the world model's time.
+  std::ostream& printPrefix(std::ostream& os) const;
+  BasicClient* client() const { return M_agent.client(); }
+  const CoachConfig& config() const { return M_agent.M_config; }
+
+  CoachAgent& M_agent;
+  bool M_think_received;
+  bool M_server_cycle_stopped;
+  GameTime M_last_decision_time;
+  GameTime M_current_time;
+  GameMode M_game_mode;
+  GlobalVisualSensor M_visual;
+  CoachAudioSensor M_audio;
+
+  // The time of the last doTeamGraphic call and the number of calls made at that time.
+  GameTime M_team_graphic_send_time;
+  int M_team_graphic_send_count;
+};
+
+}  // namespace lumo
+
+#endif

@@ -1,0 +1,417 @@
+// The coach agent's handshake, server replies, notices, hearing and command operations.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "lumo/client/basic_client.h"
+#include "lumo/coach/coach_agent.h"
+#include "lumo/coach/coach_agent_impl.h"
+#include "lumo/coach/coach_command.h"
+#include "lumo/graphic/team_graphic.h"
+#include "lumo/log/logger.h"
+#include "lumo/params/player_param.h"
+#include "lumo/params/player_type.h"
+#include "lumo/params/server_param.h"
+
+namespace lumo {
+
+namespace {
+
+bool startsWith(const char* msg, const char* prefix) {
+  return std::strncmp(msg, prefix, std::strlen(prefix)) == 0;
+}
+
+SideID sideOfLetter(char c) {
+  if (c == 'l') {
+    return LEFT;
+  }
+  if (c == 'r') {
+    return RIGHT;
+  }
+  return NEUTRAL;
+}
+
+}  // namespace
+
+std::ostream& CoachAgent::Impl::printPrefix(std::ostream& os) const {
+  return os << config().teamName() << " coach: " << M_agent.M_worldmodel.time();
+}
+
+//
+// Command operations
+//
+
+bool CoachAgent::sendCommand(const CoachCommand& com) {
+  if (!client()) {
+    return false;
+  }
+  std::ostringstream os;
+  com.toStr(os);
+  const std::string text = os.str();
+  if (text.empty()) {
+    return false;
+  }
+  return client()->sendMessage(text.c_str()) > 0;
+}
+
+bool CoachAgent::doEye(bool on) { return sendCommand(CoachEyeCommand(on)); }
+
+bool CoachAgent::doLook() { return sendCommand(CoachLookCommand()); }
+
+bool CoachAgent::doCheckBall() { return sendCommand(CoachCheckBallCommand()); }
+
+bool CoachAgent::doTeamNames() { return sendCommand(CoachTeamNamesCommand()); }
+
+bool CoachAgent::doChangePlayerType(int unum, int type) {
+  if (unum < 1 || 11 < unum) {
+    std::cerr << M_config.teamName() << "coach: " << M_worldmodel.time()
+              << " (doChangePlayerType) Illegal player number = " << unum << std::endl;
+    return false;
+  }
+  if (type < 0 || PlayerParam::instance().playerTypes() <= type) {
+    M_impl->printPrefix(std::cerr)
+        << "(doChangePlayerType) Illegal player type = " << type << std::endl;
+    return false;
+  }
+  return sendCommand(CoachChangePlayerTypeCommand(unum, type));
+}
+
+bool CoachAgent::doChangePlayerTypes(const std::vector<std::pair<int, int>>& types) {
+  bool result = false;
+  for (const std::pair<int, int>& t : types) {
+    result = doChangePlayerType(t.first, t.second);
+  }
+  return result;
+}
+
+bool CoachAgent::doSayFreeform(const std::string& msg) {
+  if (!client()) {
+    return false;
+  }
+  if (msg.empty() || static_cast<int>(msg.length()) > ServerParam::instance().sayCoachMsgSize()) {
+    M_impl->printPrefix(std::cerr)
+        << " ***WARNING** invalid free form message length = " << msg.length() << std::endl;
+    return false;
+  }
+
+  if (M_config.version() < 7.0) {
+    if (M_worldmodel.gameMode().type() == GameMode::PlayOn) {
+      M_impl->printPrefix(std::cerr)
+          << " ***WARNING*** cannot send message while playon. " << std::endl;
+      return false;
+    }
+    M_worldmodel.incFreeformSendCount();
+    return sendCommand(CoachSayCommand(msg));
+  }
+
+  // The message goes between double quotes without escaping: a double quote inside it would
+  // end the text early and break the command.
+  if (msg.find('"') != std::string::npos) {
+    M_impl->printPrefix(std::cerr)
+        << " ***WARNING*** free form message contains a double quote. not sent." << std::endl;
+    return false;
+  }
+
+  if (!M_worldmodel.canSendFreeform()) {
+    M_impl->printPrefix(std::cerr) << " ***WARNING*** cannot send freeform now. " << std::endl;
+    return false;
+  }
+
+  M_worldmodel.incFreeformSendCount();
+  const std::string text = freeformSayText(M_config.version(), msg);
+  return client()->sendMessage(text.c_str()) > 0;
+}
+
+bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& team_graphic) {
+  if (!client()) {
+    return false;
+  }
+  // The per-time count lives in this agent, so that agents never share it.
+  if (M_impl->M_team_graphic_send_time != M_impl->M_current_time) {
+    M_impl->M_team_graphic_send_count = 0;
+  }
+  M_impl->M_team_graphic_send_time = M_impl->M_current_time;
+
+  ++M_impl->M_team_graphic_send_count;
+  if (M_impl->M_team_graphic_send_count > M_config.maxTeamGraphicPerCycle()) {
+    return false;
+  }
+
+  const TeamGraphic::Map::const_iterator it = team_graphic.tiles().find(TeamGraphic::Index(x, y));
+  if (it == team_graphic.tiles().end()) {
+    M_impl->printPrefix(std::cerr) << " ***WARNING*** The xpm tile (" << x << "," << y
+                                   << ") does not found in the team graphic." << std::endl;
+    return false;
+  }
+
+  const std::string text = teamGraphicTileText(x, y, *it->second);
+  return client()->sendMessage(text.c_str()) > 0;
+}
+
+//
+// Registration
+//
+
+void CoachAgent::Impl::sendInitCommand() {
+  if (!client()->isServerAlive()) {
+    std::cerr << config().teamName() << " coach: server is not alive" << std::endl;
+    return;
+  }
+
+  const std::string coach_name =
+      (config().useCoachName() && !config().coachName().empty()) ? config().coachName() : "";
+  const CoachInitCommand com(config().teamName(), config().version(), coach_name);
+  if (!M_agent.sendCommand(com)) {
+    std::cerr << config().teamName() << " coach: Failed to init coach...\nExit ..." << std::endl;
+    client()->setServerAlive(false);
+  }
+}
+
+void CoachAgent::Impl::analyzeInit(const char* msg) {
+  char side = '?';
+  if (std::sscanf(msg, "(init %c ok)", &side) != 1) {
+    client()->setServerAlive(false);
+    return;
+  }
+
+  const SideID our_side = sideOfLetter(side);
+  if (our_side == NEUTRAL) {
+    printPrefix(std::cerr) << " received unexpected init message. " << msg << std::endl;
+    client()->setServerAlive(false);
+    return;
+  }
+
+  M_agent.M_worldmodel.init(our_side, static_cast<int>(config().version()));
+
+  if (config().useEye()) {
+    M_agent.doEye(true);
+  }
+  if (config().hearSay()) {
+    M_audio.setTeamName(config().teamName());
+  }
+
+  initDebug();
+  sendSettingCommands();
+}
+
+void CoachAgent::Impl::sendSettingCommands() {
+  const int level = config().compression();
+  if (level < 1 || 9 < level) {
+    return;
+  }
+  std::ostringstream os;
+  CoachCompressionCommand(level).toStr(os);
+  const std::string text = os.str();
+  if (!text.empty()) {
+    dlog.addText(Logger::SYSTEM, "---- send[%s]", text.c_str());
+    client()->sendMessage(text.c_str());
+  }
+}
+
+//
+// Parameter sets
+//
+
+void CoachAgent::Impl::analyzeServerParam(const char* msg) {
+  ServerParam& param = ServerParam::instance();
+  param.parse(msg, config().version());
+  PlayerTypeSet::instance().resetDefaultType();
+
+  if (!param.synchMode() && param.slowDownFactor() > 1) {
+    client()->setIntervalMSec(static_cast<long>(config().intervalMSec()) * param.slowDownFactor());
+  }
+
+  M_agent.M_worldmodel.setServerParam();
+  M_agent.handleServerParam();
+}
+
+void CoachAgent::Impl::analyzePlayerParam(const char* msg) {
+  PlayerParam::instance().parse(msg, config().version());
+  M_agent.M_worldmodel.setPlayerParam();
+  M_agent.handlePlayerParam();
+}
+
+void CoachAgent::Impl::analyzePlayerType(const char* msg) {
+  PlayerTypeSet::instance().insert(PlayerType(msg, config().version()));
+  M_agent.handlePlayerType();
+}
+
+//
+// Replies and notices
+//
+
+void CoachAgent::Impl::analyzeOK(const char* msg) {
+  if (startsWith(msg, "(ok say)")) {
+    return;
+  }
+  if (startsWith(msg, "(ok team_graphic ")) {
+    analyzeOKTeamGraphic(msg);
+    return;
+  }
+  if (startsWith(msg, "(ok look ")) {
+    printPrefix(std::cout) << "recv (ok look ..." << std::endl;
+    return;
+  }
+  if (startsWith(msg, "(ok check_ball ")) {
+    printPrefix(std::cout) << " recv (ok check_ball ..." << std::endl;
+    return;
+  }
+  if (startsWith(msg, "(ok change_player_type ")) {
+    analyzeChangePlayerType(msg);
+    return;
+  }
+  if (startsWith(msg, "(ok compression ")) {
+    int level = 0;
+    if (std::sscanf(msg, "(ok compression %d)", &level) == 1) {
+      printPrefix(std::cout) << " set compression level " << level << std::endl;
+      client()->setCompressionLevel(level);
+    }
+    return;
+  }
+  if (startsWith(msg, "(ok eye ")) {
+    printPrefix(std::cout) << " recv " << msg << std::endl;
+    return;
+  }
+  if (startsWith(msg, "(ok team_names ")) {
+    printPrefix(std::cout) << " recv " << msg << std::endl;
+    analyzeTeamNames(msg);
+    return;
+  }
+  printPrefix(std::cout) << " recv " << msg << std::endl;
+}
+
+void CoachAgent::Impl::analyzeOKTeamGraphic(const char* msg) {
+  int x = -1;
+  int y = -1;
+  if (std::sscanf(msg, "(ok team_graphic %d %d)", &x, &y) == 2 && x >= 0 && y >= 0) {
+    M_agent.M_team_graphic_ok_set.insert(std::make_pair(x, y));
+    return;
+  }
+  printPrefix(std::cout) << " recv illegal message. " << msg << std::endl;
+}
+
+void CoachAgent::Impl::analyzeTeamNames(const char* msg) {
+  char left[32];
+  char right[32];
+  const int n = std::sscanf(msg, "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right);
+  if (n >= 1) {
+    M_agent.M_worldmodel.setTeamName(LEFT, left);
+  }
+  if (n == 2) {
+    M_agent.M_worldmodel.setTeamName(RIGHT, right);
+  }
+}
+
+void CoachAgent::Impl::analyzeChangePlayerType(const char* msg) {
+  int unum = -1;
+  int type = -1;
+  if (std::sscanf(msg, " ( ok change_player_type %d %d ) ", &unum, &type) == 2) {
+    // Our own request was accepted; the separate notice records the change.
+    return;
+  }
+
+  GlobalWorldModel& world = M_agent.M_worldmodel;
+  const int n = std::sscanf(msg, " ( change_player_type %d %d ) ", &unum, &type);
+  if (n == 2) {
+    world.setPlayerType(world.ourSide(), unum, type);
+    return;
+  }
+  if (n == 1 || std::sscanf(msg, " ( change_player_type %d ) ", &unum) == 1) {
+    // An opponent changed type; the server does not tell which.
+    const SideID their_side = (world.ourSide() == LEFT ? RIGHT : LEFT);
+    world.setPlayerType(their_side, unum, -1);
+    return;
+  }
+  std::cerr << " ***ERROR*** parse error. " << msg << std::endl;
+}
+
+void CoachAgent::Impl::analyzeError(const char* msg) {
+  printPrefix(std::cerr) << " recv " << msg << std::endl;
+}
+
+void CoachAgent::Impl::analyzeWarning(const char* msg) {
+  printPrefix(std::cerr) << " recv " << msg << std::endl;
+}
+
+void CoachAgent::Impl::analyzeScore(const char* msg) {
+  printPrefix(std::cerr) << " recv " << msg << std::endl;
+}
+
+void CoachAgent::Impl::analyzeInclude(const char* msg) {
+  printPrefix(std::cerr) << " recv " << msg << std::endl;
+}
+
+//
+// Hearing
+//
+
+void CoachAgent::Impl::analyzeHear(const char* msg) {
+  if (!analyzeCycle(msg, false)) {
+    return;
+  }
+
+  long cycle = 0;
+  char sender[128];
+  if (std::sscanf(msg, "(hear %ld %127s ", &cycle, sender) != 2) {
+    printPrefix(std::cerr) << " Error. failed to parse audio sender. [" << msg << std::endl;
+    return;
+  }
+
+  if (std::strcmp(sender, "referee") == 0) {
+    analyzeHearReferee(msg);
+  } else if (startsWith(sender, "(p")) {
+    analyzeHearPlayer(msg);
+  }
+  // Any other sender (the trainer) is not followed.
+}
+
+void CoachAgent::Impl::analyzeHearPlayer(const char* msg) {
+  if (config().hearSay()) {
+    M_audio.parsePlayerMessage(msg, M_current_time);
+  }
+}
+
+void CoachAgent::Impl::analyzeHearReferee(const char* msg) {
+  long cycle = 0;
+  char word[512];
+  if (std::sscanf(msg, "(hear %ld referee %511[^)]", &cycle, word) != 2) {
+    printPrefix(std::cerr) << " ***ERROR*** Failed to scan playmode." << msg << std::endl;
+    return;
+  }
+
+  GlobalWorldModel& world = M_agent.M_worldmodel;
+  if (M_game_mode.update(word, M_current_time)) {
+    updateServerStatus();
+    if (M_game_mode.isGameEndMode()) {
+      sendByeCommand();
+    } else {
+      world.updateGameMode(M_game_mode, M_current_time);
+    }
+    return;
+  }
+
+  if (startsWith(word, "yellow_card")) {
+    char side = '?';
+    int unum = -1;
+    if (std::sscanf(word, "yellow_card_%c_%d", &side, &unum) != 2) {
+      printPrefix(std::cerr) << " could not parse the yellow card message [" << msg << "]"
+                             << std::endl;
+    }
+    world.setYellowCard(sideOfLetter(side), unum);
+  } else if (startsWith(word, "red_card")) {
+    char side = '?';
+    int unum = -1;
+    if (std::sscanf(word, "red_card_%c_%d", &side, &unum) != 2) {
+      printPrefix(std::cerr) << " could not parse the red card message [" << msg << "]"
+                             << std::endl;
+    }
+    world.setRedCard(sideOfLetter(side), unum);
+  } else if (startsWith(word, "training")) {
+    world.setTrainingTime(M_current_time);
+  } else {
+    printPrefix(std::cerr) << " Unknown playmode string." << word << std::endl;
+  }
+}
+
+}  // namespace lumo

@@ -1,0 +1,65 @@
+// The program entry of korvel_coach, the online coach of the team.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "lumo/client/basic_client.h"
+#include "lumo/client/exit_signal.h"
+#include "team/korvel_coach.h"
+
+namespace {
+
+// The one team coach of the process.
+KorvelCoach agent;
+
+// Records the termination signal. The event loop notices it at once and performs the exit
+// from the main flow: "Killed. Exiting...", the goodbye to a live server, the finished line
+// and exit status 1.
+void sigExitHandle(int sig) { lumo::recordExitSignal(sig); }
+
+bool installSignalHandlers() {
+  struct sigaction sig_action;
+  std::memset(&sig_action, 0, sizeof(sig_action));
+  sig_action.sa_handler = &sigExitHandle;
+  sig_action.sa_flags = 0;
+  sigemptyset(&sig_action.sa_mask);
+
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    if (sigaction(sig, &sig_action, nullptr) != 0) {
+      std::cerr << "main_coach: " << __LINE__
+                << ": could not set signal handler: " << std::strerror(errno) << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+void printStartBanner() {
+  std::cout << "******************************************************************\n"
+            << " korvel_coach: the online coach of the " << agent.config().teamName() << " team\n"
+            << " server " << agent.config().host() << ':' << agent.config().port()
+            << ", protocol version " << agent.config().version() << '\n'
+            << "******************************************************************" << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!installSignalHandlers()) {
+    std::exit(1);
+  }
+
+  lumo::BasicClient client;
+
+  if (!agent.init(&client, argc, argv)) {
+    return 1;
+  }
+
+  printStartBanner();
+
+  client.run(&agent);
+
+  return lumo::exitSignal() != 0 ? 1 : 0;
+}

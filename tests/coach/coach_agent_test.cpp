@@ -1,0 +1,332 @@
+// The coach agent against a fake server on loopback: handshake, clock, decisions, time-outs and
+// the end of a run.
+#include "lumo/coach/coach_agent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lumo/coach/global_visual_sensor.h"
+#include "lumo/params/server_param.h"
+#include "tests/support/coach_session.h"
+
+namespace {
+
+using lumo::GameTime;
+
+// A coach whose decision only records the time of the view it was taken at.
+class RecordingAgent : public lumo::CoachAgent {
+ public:
+  using CoachAgent::handleExit;
+  using CoachAgent::handleMessage;
+  using CoachAgent::handleStart;
+  using CoachAgent::handleTimeout;
+
+  std::vector<GameTime> decisions;
+
+ protected:
+  void actionImpl() override { decisions.push_back(visualSensor().time()); }
+};
+
+using Session = lumo_test::CoachSession<RecordingAgent>;
+using Messages = std::vector<std::string>;
+
+std::string view(long cycle) {
+  return "(see_global " + std::to_string(cycle) +
+         " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) ((p \"DRAVIN_base\" 1 goalie) -50 0 0 0 "
+         "0 0) ((p \"RIVAL\" 1 goalie) 50 0 0 0 180 0))";
+}
+
+class CoachAgentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lumo::ServerParam::instance().parse(
+        "(server_param (synch_mode 1)(slow_down_factor 1)(say_coach_msg_size 128))", 14.0);
+  }
+};
+
+// A session registered on the left side, with the replies to the registration taken away.
+void registerLeft(Session& s) {
+  ASSERT_TRUE(s.started());
+  s.deliver({"(init l ok)"});
+  s.sent();
+}
+
+TEST_F(CoachAgentTest, FirstCommandsFollowTheOptions) {
+  const struct {
+    Messages options;
+    std::string init;
+    Messages after_reply;
+  } cases[] = {
+      {{}, "(init DRAVIN_base (version 14))", {"(eye on)"}},
+      {{"--compression", "3"}, "(init DRAVIN_base (version 14))", {"(eye on)", "(compression 3)"}},
+      {{"--compression", "10", "--use_eye", "off"}, "(init DRAVIN_base (version 14))", {}},
+      {{"-t", "T", "--use_coach_name", "on", "-v", "13.5"},
+       "(init T Coach_base (version 13.5))",
+       {"(eye on)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.init + " with " + std::to_string(c.options.size()) + " option words");
+    Session s(c.options);
+    EXPECT_EQ(s.initCommand(), c.init);
+    EXPECT_FALSE(s.server().listener().hasPending());  // nothing else before the reply
+    EXPECT_TRUE(s.sent().empty());
+
+    s.deliver({"(init l ok)"});
+    EXPECT_EQ(s.sent(), c.after_reply);
+    EXPECT_EQ(s.agent().world().ourSide(), lumo::LEFT);
+    EXPECT_EQ(s.client().compressionLevel(), 0);  // only the server's confirmation switches it
+  }
+}
+
+TEST_F(CoachAgentTest, CompressionStartsWhenTheServerConfirmsIt) {
+  Session s({"--compression", "3"});
+  ASSERT_TRUE(s.started());
+  s.deliver({"(init r ok)"});
+  EXPECT_EQ(s.sent(), (Messages{"(eye on)", "(compression 3)"}));
+  EXPECT_EQ(s.agent().world().ourSide(), lumo::RIGHT);
+
+  testing::internal::CaptureStdout();
+  s.deliver({"(ok compression 3)"});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: [-1, 0] set compression level 3\n");
+  EXPECT_EQ(s.client().compressionLevel(), 3);
+
+  // From now on both directions are zlib streams.
+  const std::string zero(1, '\0');
+  ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate(view(0) + zero, 3)));
+  ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate("(think)" + zero, 3)));
+  s.agent().handleMessage();
+  EXPECT_EQ(s.agent().decisions, std::vector<GameTime>{GameTime(0, 1)});
+  std::optional<lumo_test::Datagram> done = s.server().dedicated().receive();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(lumo_test::zlibInflate(done->bytes), "(done)" + zero);
+}
+
+TEST_F(CoachAgentTest, UnexpectedOrUnreadableInitReplyEndsTheRun) {
+  const struct {
+    std::string reply;
+    std::string err;
+  } cases[] = {
+      {"(init x ok)", "DRAVIN_base coach: [-1, 0] received unexpected init message. (init x ok)\n"},
+      {"(init ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    Session s;
+    ASSERT_TRUE(s.started());
+    testing::internal::CaptureStderr();
+    s.deliver({c.reply});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_FALSE(s.client().isServerAlive());
+    EXPECT_TRUE(s.sent().empty());  // no "(eye on)"
+  }
+}
+
+TEST_F(CoachAgentTest, StoppedClockCountsViewsAndIgnoresHearMessages) {
+  Session s;
+  registerLeft(s);
+  s.deliver({view(0), "(think)"});
+  s.deliver({"(hear 0 referee before_kick_off)", view(0), "(think)"});
+  s.deliver({"(hear 0 (p \"RIVAL\" 2) \"w\")", view(0), "(think)"});
+  EXPECT_EQ(s.agent().decisions, (std::vector<GameTime>{{0, 1}, {0, 2}, {0, 3}}));
+}
+
+TEST_F(CoachAgentTest, ReturnFromStoppedClock) {
+  const struct {
+    long next_cycle;
+    bool reported;
+  } cases[] = {{6, false}, {8, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.next_cycle);
+    Session s;
+    registerLeft(s);
+    Messages messages = {view(0), "(hear 0 referee kick_off_l)"};
+    for (long cycle = 1; cycle <= 5; ++cycle) {
+      messages.push_back(view(cycle));
+    }
+    // An offside stops the clock at cycle 5; three views count (5, 1) to (5, 3).
+    messages.insert(messages.end(),
+                    {"(hear 5 referee offside_l)", view(5), view(5), view(5), "(think)"});
+    s.deliver(messages);
+    ASSERT_EQ(s.agent().decisions.back(), GameTime(5, 3));
+
+    testing::internal::CaptureStderr();
+    s.deliver({view(c.next_cycle), "(think)"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.agent().decisions.back(), GameTime(c.next_cycle, 0));
+    const std::string line =
+        "coach: server cycle stopped mode: previous server time is incorrect?? [5, 3] -> " +
+        std::to_string(c.next_cycle) + "\n";
+    EXPECT_EQ(err.find(line) != std::string::npos, c.reported) << err;
+  }
+}
+
+TEST_F(CoachAgentTest, ParserThatSkipsStepsIsReported) {
+  Session s;
+  registerLeft(s);
+  s.deliver({view(0), "(hear 0 referee kick_off_l)", view(1), "(think)"});
+  testing::internal::CaptureStderr();
+  s.deliver({view(2), view(3), view(4), "(think)"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "DRAVIN_base coach: parser used several steps -- missed an action!  received4 "
+            "messages     start time=[1, 0] end time=[4, 0]\n");
+  EXPECT_EQ(s.agent().decisions.back(), GameTime(4, 0));
+}
+
+TEST_F(CoachAgentTest, SynchronousModeDecidesOncePerTimeWithOneDonePerThink) {
+  Session s;
+  registerLeft(s);
+  s.deliver({view(0), "(think)", "(think)"});
+  EXPECT_EQ(s.agent().decisions.size(), 1u);
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+
+  // Another "(think)" at the same time is answered but decides nothing new.
+  s.deliver({"(think)"});
+  EXPECT_EQ(s.agent().decisions.size(), 1u);
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+
+  s.deliver({view(0), "(think)"});
+  EXPECT_EQ(s.agent().decisions.size(), 2u);
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+}
+
+TEST_F(CoachAgentTest, RealTimeModeDecidesOnTimeOutWithoutDone) {
+  Session s;
+  registerLeft(s);
+
+  // The view of the current time has arrived: the first time-out decides, once.
+  s.deliver({view(0)});
+  EXPECT_TRUE(s.agent().decisions.empty());
+  s.agent().handleTimeout(1, 10);
+  s.agent().handleTimeout(2, 20);
+  EXPECT_EQ(s.agent().decisions, std::vector<GameTime>{GameTime(0, 1)});
+
+  // A hear message moves the clock but no view comes: decide once 20 ms have passed.
+  s.deliver({"(hear 0 referee kick_off_l)", "(hear 1 (p \"RIVAL\" 2) \"w\")"});
+  s.agent().handleTimeout(1, 10);
+  EXPECT_EQ(s.agent().decisions.size(), 1u);
+  s.agent().handleTimeout(2, 20);
+  s.agent().handleTimeout(3, 30);
+  EXPECT_EQ(s.agent().decisions.size(), 2u);
+  EXPECT_TRUE(s.sent().empty());
+}
+
+TEST_F(CoachAgentTest, SilentServerIsProbedWithoutEyeThenGivenUp) {
+  const struct {
+    const char* eye;
+    std::vector<int> probing_waits;
+    int probes;
+    int fatal_wait;
+    std::string line;
+  } cases[] = {
+      {"off",
+       {5000, 5001, 7500, 10000},
+       3,
+       10001,
+       "DRAVIN_base coach: waited 10 seconds. server down??\n"},
+      {"on", {4999, 5000}, 0, 5001, "DRAVIN_base coach: waited 5 seconds. server down??\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("eye ") + c.eye);
+    Session s({"--use_eye", c.eye});
+    registerLeft(s);
+
+    int count = 0;
+    for (int waited : c.probing_waits) {
+      s.agent().handleTimeout(++count, waited);
+      EXPECT_TRUE(s.client().isServerAlive());
+    }
+    EXPECT_EQ(s.sent(), Messages(c.probes, "(check_ball)"));
+
+    testing::internal::CaptureStdout();
+    s.agent().handleTimeout(++count, c.fatal_wait);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_FALSE(s.client().isServerAlive());
+    EXPECT_TRUE(s.sent().empty());
+  }
+}
+
+TEST_F(CoachAgentTest, GameEndSendsOneByeAndEndsTheRun) {
+  Session s;
+  registerLeft(s);
+  s.deliver({view(0), "(think)", "(hear 0 referee kick_off_l)", view(1), "(think)"});
+  s.sent();
+
+  s.deliver({"(hear 2 referee time_up)"});
+  EXPECT_EQ(s.sent(), Messages{"(bye)"});
+  EXPECT_FALSE(s.client().isServerAlive());
+
+  testing::internal::CaptureStdout();
+  s.agent().handleExit();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DRAVIN_base coach: finished.\n");
+  EXPECT_TRUE(s.sent().empty());  // no second "(bye)"
+}
+
+TEST_F(CoachAgentTest, ExitSaysGoodbyeToALiveServer) {
+  Session s;
+  registerLeft(s);
+  testing::internal::CaptureStdout();
+  s.agent().handleExit();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DRAVIN_base coach: finished.\n");
+  EXPECT_EQ(s.sent(), Messages{"(bye)"});
+  EXPECT_FALSE(s.client().isServerAlive());
+}
+
+TEST_F(CoachAgentTest, UnsupportedMessagesAreReported) {
+  Session s;
+  registerLeft(s);
+  for (const char* m : {"(see_globalx 3)", "(foo bar)", "see_global 3", "(hear)"}) {
+    SCOPED_TRACE(m);
+    testing::internal::CaptureStderr();
+    s.deliver({m});
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        std::string("DRAVIN_base coach: [-1, 0] received unsupported Message : [") + m + "]\n");
+  }
+}
+
+TEST_F(CoachAgentTest, MalformedTimesAreReportedAndChangeNothing) {
+  Session s;
+  registerLeft(s);
+  s.deliver({view(0)});
+  for (const char* m : {"(see_global x)", "(hear  )", "(hear referee play_on)"}) {
+    SCOPED_TRACE(m);
+    testing::internal::CaptureStderr();
+    s.deliver({m});
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        std::string("DRAVIN_base coach:[0, 1] ***ERROR*** failed to parse time msg=[") + m + "]\n");
+  }
+  s.deliver({"(think)"});
+  EXPECT_EQ(s.agent().decisions, std::vector<GameTime>{GameTime(0, 1)});
+}
+
+TEST_F(CoachAgentTest, HelpAndUnsupportedVersionsStopBeforeConnecting) {
+  const struct {
+    Messages args;
+    bool ok;
+  } cases[] = {
+      {{"--help"}, false},     {{"--version", "15"}, false}, {{"-v", "0.5"}, false},
+      {{"-v", "14.99"}, true}, {{"-v", "1"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    lumo::BasicClient client;
+    RecordingAgent agent;
+    const lumo_test::ArgVector argv(c.args);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(agent.init(&client, argv.argc(), argv.argv()), c.ok);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.args.front() == "--help" || c.ok) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(err, "Unsupported client version: " + c.args.back() + "\n");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,591 @@
+// The team coach's rules, driven through a fake server on loopback, and its announcements of
+// the opponents' types in the replay of a real game checked against the game's ground truth.
+#include "team/korvel_coach.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lumo/audio/audio_codec.h"
+#include "lumo/client/basic_client.h"
+#include "lumo/params/player_param.h"
+#include "lumo/params/player_type.h"
+#include "lumo/params/server_param.h"
+#include "tests/support/coach_session.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using lumo::PlayerType;
+using lumo::PlayerTypeSet;
+using Messages = std::vector<std::string>;
+
+class TeamCoach : public KorvelCoach {
+ public:
+  using KorvelCoach::handleExit;
+  using KorvelCoach::handleMessage;
+  using KorvelCoach::handleStart;
+  using KorvelCoach::handleTimeout;
+
+  // Books a type for an opponent, as the world model does when its analyzer determined one.
+  void setOpponentType(int unum, int type) {
+    mutableWorld().setPlayerType(world().ourSide() == lumo::LEFT ? lumo::RIGHT : lumo::LEFT, unum,
+                                 type);
+  }
+};
+
+using Session = lumo_test::CoachSession<TeamCoach>;
+
+const std::string TRANSCRIPT = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
+
+// The real game's start: the init reply, the parameters and the 18 player types.
+Messages game14Start() {
+  Messages lines = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
+  lines.resize(21);
+  return lines;
+}
+
+// A global view with both teams; the listed teammates are left out.
+std::string view(long cycle, const std::set<int>& missing = {}) {
+  std::ostringstream os;
+  os << "(see_global " << cycle << " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)";
+  for (int unum = 1; unum <= 11; ++unum) {
+    if (missing.count(unum) == 0) {
+      os << " ((p \"DRAVIN_base\" " << unum << (unum == 1 ? " goalie" : "") << ") " << -unum * 4
+         << " 0 0 0 0 0)";
+    }
+  }
+  for (int unum = 1; unum <= 11; ++unum) {
+    os << " ((p \"RIVAL\" " << unum << (unum == 1 ? " goalie" : "") << ") " << unum * 4
+       << " 10 0 0 180 0)";
+  }
+  os << ')';
+  return os.str();
+}
+
+// A session of the team coach registered on the left with the real game's parameters.
+void startGame(Session& s) {
+  ASSERT_TRUE(s.started());
+  testing::internal::CaptureStdout();
+  s.deliver(game14Start());
+  testing::internal::GetCapturedStdout();
+  s.sent();
+}
+
+// The types of the set 0 .. player_types - 1, once each.
+std::vector<const PlayerType*> allTypes() {
+  std::vector<const PlayerType*> types;
+  for (int id = 0; id < lumo::PlayerParam::instance().playerTypes(); ++id) {
+    types.push_back(PlayerTypeSet::instance().get(id));
+  }
+  return types;
+}
+
+std::string change(int unum, int type) {
+  return "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")";
+}
+
+TEST(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
+  Session s;
+  startGame(s);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  for (int i = 1; i <= 10; ++i) {
+    s.deliver({view(0), "(think)"});
+  }
+  EXPECT_EQ(s.sent(), Messages(10, "(done)"));  // nothing yet at (0, 10)
+
+  s.deliver({view(0), "(think)"});
+  Messages commands = s.sent();
+  EXPECT_EQ(commands.size(), 12u);  // the goalie, ten field players, "(done)"
+  EXPECT_EQ(commands.front(), change(1, 0));
+
+  s.deliver({view(0), "(think)"});
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
+  const struct {
+    const char* version;
+    bool goalie_changed;
+  } cases[] = {{"14", true}, {"13", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    Session s({"--version", c.version});
+    startGame(s);
+    s.deliver({view(0)});
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    s.agent().doFirstSubstitute();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    // The table of the 18 types on the error stream.
+    const Messages table = lumo_test::splitLines(err);
+    ASSERT_EQ(table.size(), 19u) << err;
+    EXPECT_EQ(table[0], "id speed step inc  power  stam  karea");
+    const std::regex row(
+        R"( \d+ -?\d+\.\d{3}  [ -]?\d+  -?\d+\.\d -?[ \d]{2}\d\.\d -?[ \d]{2}\d\.\d  \d+\.\d{3})");
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      EXPECT_TRUE(std::regex_match(table[i], row)) << table[i];
+    }
+
+    // One entry of type 0 is the goalie's; the others go to 11, 10, ..., 2 in the rule's order.
+    std::vector<const PlayerType*> candidates = allTypes();
+    candidates.erase(candidates.begin());
+    Messages expected;
+    if (c.goalie_changed) {
+      expected.push_back(change(1, 0));
+    }
+    std::ostringstream lines;
+    if (c.goalie_changed) {
+      lines << "DRAVIN_base coach: change player 1 to type 0\n";
+    }
+    for (int unum = 11; unum >= 2; --unum) {
+      const int type = s.agent().getFastestType(candidates);
+      ASSERT_NE(type, 0);  // pt_max 1: the only 0 went to the goalie
+      expected.push_back(change(unum, type));
+      lines << "DRAVIN_base coach: change player " << unum << " to type " << type << "\n";
+    }
+    EXPECT_EQ(s.sent(), expected);
+    EXPECT_EQ(out, lines.str());
+  }
+}
+
+TEST(KorvelCoachTest, MissingTeammateIsSkippedAndItsTypeGoesToTheNext) {
+  Session s;
+  startGame(s);
+  s.deliver({view(0, {7})});
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.agent().doFirstSubstitute();
+  testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("DRAVIN_base coach:  teammate 7 does not exist. skip first substitution.\n"),
+            std::string::npos)
+      << err;
+
+  std::vector<const PlayerType*> candidates = allTypes();
+  candidates.erase(candidates.begin());
+  Messages expected = {change(1, 0)};
+  for (int unum : {11, 10, 9, 8, 6, 5, 4, 3, 2}) {
+    expected.push_back(change(unum, s.agent().getFastestType(candidates)));
+  }
+  EXPECT_EQ(s.sent(), expected);
+}
+
+TEST(KorvelCoachTest, FastestTypeRule) {
+  // Candidates as (id, real speed max, cycles to reach it, stamina cost).
+  const struct {
+    const char* name;
+    std::vector<TypeSpeed> candidates;
+    int chosen;
+    std::vector<int> order_after;  // ids left, in sorted order
+  } cases[] = {
+      {"about equal speed: fewer cycles first and chosen",
+       {{1, 1.200, 8, 50}, {2, 1.196, 6, 50}},
+       2,
+       {1}},
+      {"clearly faster first and chosen; the scan stops at the slower",
+       {{2, 1.189, 6, 50}, {1, 1.200, 8, 50}},
+       1,
+       {2}},
+      {"equal cycles within 0.01: lower stamina cost",
+       {{1, 1.200, 6, 55}, {2, 1.192, 6, 49}},
+       2,
+       {1}},
+      {"equal cycles and cost: the earlier stays", {{1, 1.200, 6, 50}, {2, 1.192, 6, 50}}, 1, {2}},
+      {"the scan moves down while types get quicker",
+       {{1, 1.200, 9, 50}, {2, 1.192, 7, 50}, {3, 1.184, 5, 50}, {4, 1.100, 1, 50}},
+       3,
+       {1, 2, 4}},
+      {"nothing below -0.01", {{1, -0.02, 5, 50}}, -1, {1}},
+      {"empty", {}, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TypeSpeed> candidates = c.candidates;
+    EXPECT_EQ(pickFastestType(candidates, [](const TypeSpeed& t) { return t; }), c.chosen);
+    std::vector<int> left;
+    for (const TypeSpeed& t : candidates) {
+      left.push_back(t.id);
+    }
+    EXPECT_EQ(left, c.order_after);
+  }
+}
+
+TEST(KorvelCoachTest, FastestTypeRuleSurvivesNonTransitiveOrders) {
+  // Speeds in steps just below 0.005 make "about equal" chain across the whole list, with reach
+  // times that contradict the speed order: no strict weak ordering exists.
+  std::vector<TypeSpeed> candidates;
+  for (int i = 0; i < 40; ++i) {
+    candidates.push_back({i, 1.0 + 0.0049 * (i % 7), 10 - (i % 7), 50.0 - i});
+  }
+  std::set<int> chosen;
+  while (!candidates.empty()) {
+    const std::size_t before = candidates.size();
+    const int id = pickFastestType(candidates, [](const TypeSpeed& t) { return t; });
+    ASSERT_NE(id, -1);
+    EXPECT_TRUE(chosen.insert(id).second);
+    EXPECT_EQ(candidates.size(), before - 1);
+  }
+}
+
+// Encodes a recovery rate report so that the heard recovery is recover_init - drop: the rate
+// is the codec's value of one character; recover_min is set to make that rate mean the drop.
+struct RecoveryReport {
+  char rate_char;
+  std::string recover_min;  // server_param text
+};
+
+RecoveryReport recoveryReport(double drop) {
+  const lumo::AudioCodec& codec = lumo::AudioCodec::i();
+  const char c = codec.encodePercentageToChar(0.9);
+  const double rate = codec.decodeCharToPercentage(c);
+  const double recover_init = lumo::ServerParam::instance().recoverInit();
+  std::ostringstream os;
+  os << std::setprecision(17) << recover_init - drop / (1.0 - rate);
+  return {c, os.str()};
+}
+
+TEST(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
+  const struct {
+    const char* name;
+    long cycle;
+    const char* mode;
+    double drop;
+    std::vector<int> tired;
+    std::vector<int> replaced;
+  } cases[] = {
+      {"before the last 2000 cycles", 3999, "kick_in_l", 0.003, {5}, {}},
+      {"in a kick-in", 4000, "kick_in_l", 0.003, {5}, {5}},
+      {"just above the threshold", 4000, "kick_in_l", 0.0015, {5}, {}},
+      {"during play_on", 4000, "play_on", 0.003, {5}, {}},
+      {"during a penalty shoot-out", 4000, "penalty_setup_l", 0.003, {5}, {}},
+      {"no more than subs_max", 4500, "free_kick_r", 0.003, {2, 3, 4, 5, 6}, {2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    startGame(s);
+    const RecoveryReport report = recoveryReport(c.drop);
+    Messages messages = {
+        "(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)"
+        "(recover_min " +
+            report.recover_min + "))",
+        std::string("(hear ") + std::to_string(c.cycle) + " referee " + c.mode + ")",
+        view(c.cycle)};
+    for (int unum : c.tired) {
+      messages.push_back("(hear " + std::to_string(c.cycle) + " (p \"DRAVIN_base\" " +
+                         std::to_string(unum) + ") \"r" + report.rate_char + "\")");
+    }
+    messages.push_back("(think)");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    s.deliver(messages);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+
+    // The rule's choices from the available types, in the order of the tired numbers.
+    std::vector<const PlayerType*> candidates;
+    for (int id : s.agent().world().availablePlayerTypeId()) {
+      candidates.push_back(PlayerTypeSet::instance().get(id));
+    }
+    Messages expected;
+    for (int unum : c.replaced) {
+      expected.push_back(change(unum, s.agent().getFastestType(candidates)));
+    }
+    expected.push_back("(done)");
+    EXPECT_EQ(s.sent(), expected);
+  }
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
+TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
+  Session s;
+  startGame(s);
+  s.deliver({view(0), "(hear 0 referee kick_off_l)", view(1), "(hear 1 referee kick_in_l)",
+             "(change_player_type 2 3)", "(change_player_type 3 4)", "(change_player_type 4 6)"});
+  EXPECT_EQ(s.agent().world().substituteCountLeft(), 3);
+
+  testing::internal::CaptureStderr();
+  s.agent().substituteTo(5, 7);
+  s.agent().substituteTo(5, 3);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "***Warning*** DRAVIN_base coach: over the substitution max. cannot change the "
+            "player 5 to type 7\n"
+            "***Warning*** DRAVIN_base coach: over the substitution max. cannot change the "
+            "player 5 to type 3\n");
+  EXPECT_TRUE(s.sent().empty());
+}
+
+TEST(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
+  Session s;
+  startGame(s);
+  s.deliver({view(0), "(change_player_type 2 3)"});  // before kick-off: no substitution counted
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.agent().substituteTo(5, 3);
+  s.agent().substituteTo(5, 4);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "***ERROR*** DRAVIN_base coach:  cannot change the player 5 to type 3\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: change player 5 to type 4\n");
+  EXPECT_EQ(s.sent(), Messages{change(5, 4)});
+}
+
+TEST(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
+  Session s;
+  startGame(s);
+  s.deliver({view(0)});
+
+  s.agent().setOpponentType(4, 7);
+  testing::internal::CaptureStdout();
+  s.agent().sayPlayerTypes();
+  s.agent().sayPlayerTypes();  // the same state: nothing new to tell
+  const std::string text =
+      "(player_types (1 0)(2 0)(3 0)(4 7)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: [0, 1] sent freeform " + text + "\n");
+  EXPECT_EQ(s.sent(), Messages{"(say (freeform \"" + text + "\"))"});
+
+  // A substituted opponent is unknown until determined again: stored, not announced.
+  s.agent().setOpponentType(4, -1);
+  s.agent().sayPlayerTypes();
+  EXPECT_TRUE(s.sent().empty());
+  s.agent().setOpponentType(4, 7);
+  s.agent().setOpponentType(9, 12);
+  testing::internal::CaptureStdout();
+  s.agent().sayPlayerTypes();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(s.sent(),
+            Messages{"(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 7)(5 0)(6 0)(7 0)(8 0)"
+                     "(9 12)(10 0)(11 0))\"))"});
+}
+
+TEST(KorvelCoachTest, NoAnnouncementWithoutFreeform) {
+  Session s({"--use_freeform", "off"});
+  startGame(s);
+  s.deliver({view(0)});
+  s.agent().setOpponentType(4, 7);
+  s.agent().sayPlayerTypes();
+  EXPECT_TRUE(s.sent().empty());
+}
+
+TEST(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
+  Session s({"--use_team_graphic", "on", "--max_team_graphic_per_cycle", "32"});
+  ASSERT_EQ(s.agent().teamGraphic().tiles().size(), 64u);
+  EXPECT_TRUE(s.agent().teamGraphic().isValid());
+  startGame(s);
+
+  const auto tilesSent = [](const Messages& commands) {
+    std::vector<std::pair<int, int>> tiles;
+    for (const std::string& c : commands) {
+      int x = -1;
+      int y = -1;
+      if (std::sscanf(c.c_str(), "(team_graphic (%d %d \"8 8 ", &x, &y) == 2) {
+        tiles.emplace_back(x, y);
+      }
+    }
+    return tiles;
+  };
+
+  // First decision: 32 tiles from the last position down, i.e. columns 7 to 4.
+  testing::internal::CaptureStdout();
+  s.deliver({view(0), "(think)"});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: [0, 1] send team_graphic 32 tiles\n");
+  std::vector<std::pair<int, int>> first = tilesSent(s.sent());
+  ASSERT_EQ(first.size(), 32u);
+  EXPECT_EQ(first.front(), std::make_pair(7, 7));
+  EXPECT_EQ(first.back(), std::make_pair(4, 0));
+
+  // Acknowledged tiles are skipped: the next decision sends the other 32 and then stops.
+  Messages acks;
+  for (const auto& t : first) {
+    acks.push_back("(ok team_graphic " + std::to_string(t.first) + " " + std::to_string(t.second) +
+                   ")");
+  }
+  acks.push_back("(ok team_graphic 0 0)");
+  testing::internal::CaptureStdout();
+  s.deliver(acks);
+  s.deliver({view(0), "(think)"});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: [0, 2] send team_graphic 31 tiles\n");
+  std::vector<std::pair<int, int>> second = tilesSent(s.sent());
+  ASSERT_EQ(second.size(), 31u);
+  EXPECT_EQ(second.front(), std::make_pair(3, 7));
+  EXPECT_EQ(second.back(), std::make_pair(0, 1));
+
+  for (const auto& t : second) {
+    s.deliver(
+        {"(ok team_graphic " + std::to_string(t.first) + " " + std::to_string(t.second) + ")"});
+  }
+  s.deliver({view(0), "(think)"});
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+}
+
+TEST(KorvelCoachTest, LogoFromAFileOrNone) {
+  const lumo_test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  std::ofstream xpm(dir + "/logo.xpm");
+  xpm << "/* XPM */\nstatic char * logo[] = {\n\"16 8 2 1\",\n\"a c #000000\",\n\"b c None\",\n";
+  for (int row = 0; row < 8; ++row) {
+    xpm << "\"aaaaaaaabbbbbbbb\",\n";
+  }
+  xpm << "};\n";
+  xpm.close();
+
+  Session from_file({"--use_team_graphic", "on", "--team_graphic_file", dir + "/logo.xpm"});
+  EXPECT_EQ(from_file.agent().teamGraphic().tiles().size(), 2u);
+
+  Session off({"--team_graphic_file", dir + "/logo.xpm"});
+  EXPECT_TRUE(off.agent().teamGraphic().tiles().empty());
+}
+
+//
+// The replay of the real game, checked against the ground truth of the opponents' types.
+//
+
+// Right-side type changes of the game: uniform number, new type and the transcript line of the
+// notice (game14_truth.json, "changes").
+struct TruthChange {
+  int unum;
+  int type;
+  int line;
+};
+
+std::vector<TruthChange> rightSideChanges() {
+  const std::string json =
+      lumo_test::readWholeFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json");
+  const std::size_t begin = json.find("\"changes\"");
+  const std::size_t end = json.find(']', begin);
+  std::vector<TruthChange> changes;
+  const std::regex entry(
+      R"re(\{\s*"side":\s*"(\w)",\s*"unum":\s*(\d+),\s*"type":\s*(\d+),[^}]*"left_line":\s*(\d+))re");
+  const std::string list = json.substr(begin, end - begin);
+  for (std::sregex_iterator it(list.begin(), list.end(), entry), last; it != last; ++it) {
+    if ((*it)[1] == "r") {
+      changes.push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+    }
+  }
+  return changes;
+}
+
+// Follows the replay line by line: keeps the true types of the opponents as of the line just
+// read, and checks every announcement against them.
+class ReplayCoach : public KorvelCoach {
+ public:
+  ReplayCoach(std::vector<TruthChange> changes, std::vector<int> nonempty_index)
+      : M_changes(std::move(changes)), M_nonempty_index(std::move(nonempty_index)) {
+    M_truth.fill(0);
+    M_announced.fill(0);
+  }
+
+  int announcements = 0;
+  int announced = 0;  // (number, type) pairs newly told, type known
+  int right = 0;
+  std::vector<std::string> wrong;
+
+ protected:
+  void handleMessageOffline() override {
+    KorvelCoach::handleMessageOffline();
+    ++M_lines_read;
+  }
+
+  void actionImpl() override {
+    // The "(think)" being handled is the next line; every notice up to it has been read.
+    const int current = M_lines_read + 1;
+    for (const TruthChange& c : M_changes) {
+      if (M_nonempty_index[static_cast<std::size_t>(c.line)] <= current) {
+        M_truth[static_cast<std::size_t>(c.unum - 1)] = c.type;
+      }
+    }
+
+    const int sent_before = world().freeformSendCount();
+    KorvelCoach::actionImpl();
+    if (world().freeformSendCount() == sent_before) {
+      return;
+    }
+    ++announcements;
+    for (int unum = 1; unum <= 11; ++unum) {
+      const int type = world().playerTypeId(lumo::RIGHT, unum);
+      const std::size_t i = static_cast<std::size_t>(unum - 1);
+      if (type == -1 || type == M_announced[i]) {
+        M_announced[i] = type;
+        continue;
+      }
+      M_announced[i] = type;
+      ++announced;
+      if (type == M_truth[i]) {
+        ++right;
+      } else {
+        std::ostringstream os;
+        os << world().time() << " number " << unum << " announced " << type << " truth "
+           << M_truth[i];
+        wrong.push_back(os.str());
+      }
+    }
+  }
+
+ private:
+  std::vector<TruthChange> M_changes;
+  std::vector<int> M_nonempty_index;  // physical line -> index among non-empty lines
+  std::array<int, 11> M_truth;
+  std::array<int, 11> M_announced;
+  int M_lines_read = 0;
+};
+
+TEST(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
+  const std::vector<TruthChange> changes = rightSideChanges();
+  ASSERT_EQ(changes.size(), 13u);
+
+  const Messages lines = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
+  std::vector<int> nonempty_index(lines.size() + 1, 0);
+  int n = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].empty()) {
+      ++n;
+    }
+    nonempty_index[i + 1] = n;
+  }
+
+  const lumo_test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  {
+    std::ofstream copy(dir + "/DRAVIN_base-coach.ocl");
+    copy << lumo_test::readWholeFile(TRANSCRIPT);
+  }
+  const lumo_test::ArgVector argv({"--offline_client_mode", "--log_dir", dir});
+  lumo::BasicClient client;
+  ReplayCoach coach(changes, nonempty_index);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(coach.init(&client, argv.argc(), argv.argv()));
+  client.run(&coach);
+  const std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(out.find("DRAVIN_base coach: finished.\n"), std::string::npos);
+  EXPECT_GT(coach.announcements, 0);
+  EXPECT_GT(coach.right, 0);
+  EXPECT_TRUE(coach.wrong.empty()) << ::testing::PrintToString(coach.wrong);
+  std::printf("replay: %d announcements, %d types announced, %d right, %zu wrong\n",
+              coach.announcements, coach.announced, coach.right, coach.wrong.size());
+}
+
+}  // namespace

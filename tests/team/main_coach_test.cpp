@@ -1,0 +1,285 @@
+// The korvel_coach program as a process: options, help, versions, signals, the end of a game
+// and the offline replay of a real game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lumo/params/player_param.h"
+#include "lumo/params/player_type.h"
+#include "lumo/params/server_param.h"
+#include "team/korvel_coach.h"
+#include "tests/support/loopback_udp.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using lumo_test::ProgramResult;
+using lumo_test::ProgramRun;
+using lumo_test::ScratchDir;
+
+const std::string PROGRAM = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
+const std::string TRANSCRIPT = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t pos = text.find(what); pos != std::string::npos;
+       pos = text.find(what, pos + what.size())) {
+    ++n;
+  }
+  return n;
+}
+
+ProgramResult runToEnd(const std::vector<std::string>& args, const std::string& dir) {
+  ProgramRun child(PROGRAM, args, dir);
+  EXPECT_TRUE(child.started());
+  return child.wait();
+}
+
+// Replays an offline client log holding lines, as team name T, in a fresh log directory.
+ProgramResult replay(const std::vector<std::string>& lines, std::vector<std::string> options) {
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  std::ofstream ocl(dir + "/T-coach.ocl");
+  for (const std::string& l : lines) {
+    ocl << l << '\n';
+  }
+  ocl.close();
+  options.insert(options.end(), {"-t", "T", "--offline_client_mode", "--log_dir", dir});
+  return runToEnd(options, dir);
+}
+
+TEST(MainCoachTest, HelpPrintsBothGroupsAndStopsWithoutNetwork) {
+  lumo_test::LoopbackPeer server;
+  ASSERT_TRUE(server.ok());
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  const ProgramResult r =
+      runToEnd({"--help", "--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
+
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(count(r.out, "lumo client framework 4.1.0"), 2u) << r.out;
+  EXPECT_NE(r.out.find("\n System options:\n  --help"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--coach-config <Value>"), std::string::npos);
+  EXPECT_NE(r.out.find("\n Coach options:\n  --team_name [ -t ] <Value> (=\"DRAVIN_base\")"),
+            std::string::npos)
+      << r.out;
+  EXPECT_LT(r.out.find("System options:"), r.out.find("Coach options:"));
+  EXPECT_EQ(r.out.find("korvel_coach: the online coach"), std::string::npos);  // no start banner
+  EXPECT_FALSE(server.hasPending());
+}
+
+TEST(MainCoachTest, UnsupportedVersionsAreRefused) {
+  const struct {
+    std::string version;
+    int exit_status;
+  } cases[] = {{"15", 1}, {"0.5", 1}, {"14.99", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const ProgramResult r = replay({"(init l ok)"}, {"--version", c.version});
+    EXPECT_EQ(r.exit_status, c.exit_status);
+    EXPECT_EQ(r.err.find("Unsupported client version: " + c.version + "\n") != std::string::npos,
+              c.exit_status == 1)
+        << r.err;
+  }
+}
+
+TEST(MainCoachTest, UnknownOptionsAreWarnedAbout) {
+  const ProgramResult r = replay({"(init l ok)"}, {"--foo", "bar", "-x"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.err.find("coach: ***WARNING*** detected unsupported options: --foo bar -x \n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("T coach: finished.\n"), std::string::npos);
+}
+
+TEST(MainCoachTest, ConfigurationFileAndCommandLineCombine) {
+  // The file names the team and a port; the command line, when it names a port, wins.
+  lumo_test::FakeServer file_port;
+  lumo_test::FakeServer command_line_port;
+  ASSERT_TRUE(file_port.ok() && command_line_port.ok());
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  std::ofstream conf(dir + "/coach.conf");
+  conf << "# a comment\nteam_name: FROM_FILE\nport = " << file_port.port()
+       << "\nhost: 127.0.0.1\nversion: 13\n";
+  conf.close();
+
+  const struct { bool port_on_command_line; } cases[] = {{true}, {false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port_on_command_line);
+    std::vector<std::string> args = {"--coach-config", dir + "/coach.conf", "-v", "14"};
+    if (c.port_on_command_line) {
+      args.insert(args.end(), {"--port", std::to_string(command_line_port.port())});
+    }
+    ProgramRun child(PROGRAM, args, dir);
+    lumo_test::FakeServer& expected = c.port_on_command_line ? command_line_port : file_port;
+    std::optional<std::string> init = expected.acceptClient();
+    ASSERT_TRUE(init);
+    EXPECT_EQ(*init, std::string("(init FROM_FILE (version 14))") + '\0');
+    child.signal(SIGTERM);
+    const ProgramResult r = child.wait();
+    EXPECT_EQ(r.exit_status, 1);
+    std::optional<lumo_test::Datagram> bye = expected.listener().receive();  // no reply: same port
+    ASSERT_TRUE(bye);
+    EXPECT_EQ(bye->bytes, std::string("(bye)") + '\0');
+    EXPECT_FALSE(file_port.listener().hasPending());
+    EXPECT_FALSE(command_line_port.listener().hasPending());
+  }
+}
+
+TEST(MainCoachTest, SignalDuringTheLoopSaysGoodbyeOnceAndExitsOne) {
+  lumo_test::FakeServer server;
+  ASSERT_TRUE(server.ok());
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ProgramRun child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
+  ASSERT_TRUE(server.acceptClient());
+  ASSERT_TRUE(server.sendText("(init l ok)"));
+  std::optional<std::string> eye = server.receive();
+  ASSERT_TRUE(eye);
+  EXPECT_EQ(*eye, std::string("(eye on)") + '\0');
+
+  child.signal(SIGTERM);
+  const ProgramResult r = child.wait();
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "Killed. Exiting...\n");
+  EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos) << r.out;
+  std::optional<std::string> bye = server.receive();
+  ASSERT_TRUE(bye);
+  EXPECT_EQ(*bye, std::string("(bye)") + '\0');
+  EXPECT_FALSE(server.dedicated().hasPending());
+}
+
+TEST(MainCoachTest, GameOverSaysGoodbyeOnceAndExitsZero) {
+  lumo_test::FakeServer server;
+  ASSERT_TRUE(server.ok());
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  ProgramRun child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
+  ASSERT_TRUE(server.acceptClient());
+  ASSERT_TRUE(server.sendText("(init l ok)"));
+  ASSERT_TRUE(server.receive());  // "(eye on)"
+  ASSERT_TRUE(server.sendText("(hear 0 referee time_over)"));
+
+  const ProgramResult r = child.wait();
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos) << r.out;
+  std::optional<std::string> bye = server.receive();
+  ASSERT_TRUE(bye);
+  EXPECT_EQ(*bye, std::string("(bye)") + '\0');
+  EXPECT_FALSE(server.dedicated().hasPending());
+}
+
+// The 18 player types of the real game, as the program reads them from the transcript.
+std::vector<const lumo::PlayerType*> game14Types() {
+  for (const std::string& line : lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT))) {
+    if (line.rfind("(server_param ", 0) == 0) {
+      lumo::ServerParam::instance().parse(line.c_str(), 14.0);
+      lumo::PlayerTypeSet::instance().resetDefaultType();
+    } else if (line.rfind("(player_param ", 0) == 0) {
+      lumo::PlayerParam::instance().parse(line.c_str(), 14.0);
+    } else if (line.rfind("(player_type ", 0) == 0) {
+      lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), 14.0));
+    }
+  }
+  std::vector<const lumo::PlayerType*> types;
+  for (int id = 0; id < lumo::PlayerParam::instance().playerTypes(); ++id) {
+    types.push_back(lumo::PlayerTypeSet::instance().get(id));
+  }
+  return types;
+}
+
+TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
+  const ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  {
+    std::ofstream copy(dir + "/DRAVIN_base-coach.ocl");
+    copy << lumo_test::readWholeFile(TRANSCRIPT);
+  }
+  const ProgramResult r = runToEnd({"--offline_client_mode", "--log_dir", dir, "--debug",
+                                    "--debug_team", "--debug_system", "--debug_server_logging"},
+                                   dir);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos);
+
+  // Every change request of the first substitution, in order: the goalie first, then 11 to 2.
+  // Types the recorded coach had already taken (0, 5, 7 and 9) are refused here.
+  const std::regex change(
+      "^(?:DRAVIN_base coach: change player|\\*\\*\\*ERROR\\*\\*\\* DRAVIN_base coach:  cannot "
+      "change the player) (\\d+) to type (\\d+)$");
+  std::vector<std::string> refused;
+  std::vector<std::string> lines = lumo_test::splitLines(r.out);
+  for (const std::string& l : lumo_test::splitLines(r.err)) {
+    lines.push_back(l);
+  }
+  std::map<int, int> type_of;
+  for (const std::string& l : lines) {
+    std::smatch m;
+    if (std::regex_match(l, m, change)) {
+      type_of[std::stoi(m[1])] = std::stoi(m[2]);
+      if (l[0] == '*') {
+        refused.push_back(m[2]);
+      }
+    }
+  }
+  const std::set<std::string> taken = {"0", "5", "7", "9"};
+  for (const std::string& t : refused) {
+    EXPECT_EQ(taken.count(t), 1u) << "refused type " << t;
+  }
+
+  // The types the rule gives one after the other: all 18 once (pt_max 1), less one 0.
+  std::vector<const lumo::PlayerType*> candidates = game14Types();
+  ASSERT_EQ(candidates.size(), 18u);
+  candidates.erase(candidates.begin());
+  KorvelCoach rule;
+  ASSERT_EQ(type_of.size(), 11u);
+  EXPECT_EQ(type_of[1], 0);
+  for (int unum = 11; unum >= 2; --unum) {
+    EXPECT_EQ(type_of[unum], rule.getFastestType(candidates)) << "player " << unum;
+  }
+
+  // The debug log holds the cycle separators and the agent's trace; the debug-client file one
+  // entry per running cycle, in order.
+  const std::string log = lumo_test::readWholeFile(dir + "/DRAVIN_base-coach.log");
+  EXPECT_NE(log.find(" -1 M CYCLE 1-0  ----"), std::string::npos);
+  EXPECT_NE(log.find("0 -1 M CYCLE 0-1 -------------------- stopped time was updated by "
+                     "see_global\n"),
+            std::string::npos);
+  EXPECT_NE(log.find(" 1 M coach_agent: Got think message: decide action\n"), std::string::npos);
+  const std::string dcl = lumo_test::readWholeFile(dir + "/DRAVIN_base-coach.dcl");
+  EXPECT_NE(dcl.find("%% step 1\n%% debug [((debug (format-version 3)) (time 1) (s l c) "
+                     "(message \"Cycle=1/\"))]\n"),
+            std::string::npos)
+      << dcl.substr(0, 300);
+  const std::vector<std::string> entries = lumo_test::splitLines(dcl);
+  ASSERT_EQ(entries.size() % 2, 0u);
+  long last_step = -1;
+  for (std::size_t i = 0; i < entries.size(); i += 2) {
+    const long step = std::stol(entries[i].substr(std::string("%% step ").size()));
+    EXPECT_GT(step, last_step);
+    last_step = step;
+    EXPECT_EQ(entries[i + 1], "%% debug [((debug (format-version 3)) (time " +
+                                  std::to_string(step) +
+                                  ") (s l c) (message \"Cycle=" + std::to_string(step) + "/\"))]");
+  }
+  EXPECT_EQ(last_step, 599);  // the game ends with time_up at 600
+}
+
+TEST(MainCoachTest, ReplayWithoutFreeformAnnouncesNothing) {
+  const std::vector<std::string> game = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
+  const ProgramResult with = replay(game, {});
+  const ProgramResult without = replay(game, {"--use_freeform", "off"});
+  EXPECT_EQ(with.exit_status, 0);
+  EXPECT_EQ(without.exit_status, 0);
+  EXPECT_GT(count(with.out, " sent freeform (player_types "), 0u);
+  EXPECT_EQ(count(without.out, " sent freeform "), 0u);
+}
+
+}  // namespace
