@@ -24,6 +24,10 @@ bool startsWith(const char* msg, const char* prefix) {
   return std::strncmp(msg, prefix, std::strlen(prefix)) == 0;
 }
 
+// The server counts its cycles up from 0. A cycle outside [0, MAX_CYCLE] can only come from a
+// garbled message and would make the clock's arithmetic (next cycle, steps missed) overflow.
+constexpr long MAX_CYCLE = 2147483647L;
+
 }  // namespace
 
 CoachAgent::Impl::Impl(CoachAgent& agent)
@@ -333,7 +337,7 @@ void CoachAgent::Impl::parse(const char* msg) {
 bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global) {
   char id[16];
   long cycle = 0;
-  if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2) {
+  if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2 || cycle < 0 || cycle > MAX_CYCLE) {
     std::cerr << config().teamName() << " coach:" << M_agent.M_worldmodel.time()
               << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
     return false;

@@ -291,7 +291,8 @@ TEST_F(CoachAgentTest, MalformedTimesAreReportedAndChangeNothing) {
   Session s;
   registerLeft(s);
   s.deliver({view(0)});
-  for (const char* m : {"(see_global x)", "(hear  )", "(hear referee play_on)"}) {
+  for (const char* m : {"(see_global x)", "(hear  )", "(hear referee play_on)",
+                        "(hear 99999999999999999999 referee play_on)", "(see_global -3 )"}) {
     SCOPED_TRACE(m);
     testing::internal::CaptureStderr();
     s.deliver({m});
