@@ -242,6 +242,10 @@ void CoachAgent::finalize() {
 }
 
 void CoachAgent::Impl::sendByeCommand() {
+  // The goodbye goes out once: the end of the game is announced twice (time_up, time_over).
+  if (!client()->isServerAlive()) {
+    return;
+  }
   M_agent.sendCommand(CoachByeCommand());
   client()->setServerAlive(false);
 }
@@ -258,7 +262,8 @@ void CoachAgent::handleMessage() {
 
   const GameTime start_time = M_impl->M_current_time;
   int counter = 0;
-  while (client()->recvMessage() > 0) {
+  // Once the run is over (goodbye sent, init refused) nothing more is read or answered.
+  while (client()->isServerAlive() && client()->recvMessage() > 0) {
     M_impl->parse(client()->message().c_str());
     ++counter;
   }
@@ -270,7 +275,7 @@ void CoachAgent::handleMessage() {
               << " messages     start time=" << start_time << " end time=" << now << std::endl;
   }
 
-  if (M_impl->M_think_received) {
+  if (M_impl->M_think_received && client()->isServerAlive()) {
     M_impl->action();
   }
 }

@@ -254,7 +254,9 @@ TEST_F(CoachAgentTest, GameEndSendsOneByeAndEndsTheRun) {
   s.deliver({view(0), "(think)", "(hear 0 referee kick_off_l)", view(1), "(think)"});
   s.sent();
 
-  s.deliver({"(hear 2 referee time_up)"});
+  // The server announces the end twice in a row (time_up, then time_over) and may already have
+  // queued the next step: one goodbye, and nothing after it.
+  s.deliver({"(hear 2 referee time_up)", "(hear 2 referee time_over)", view(2), "(think)"});
   EXPECT_EQ(s.sent(), Messages{"(bye)"});
   EXPECT_FALSE(s.client().isServerAlive());
 

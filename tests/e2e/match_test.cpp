@@ -98,6 +98,8 @@ void expectFirstSubstitution(const JsonValue& me) {
 void expectCleanEnd(const Match& m) {
   const JsonValue& me = m.me();
   EXPECT_TRUE(me["bye"].boolean());
+  EXPECT_EQ(me["byes"].integer(), 1);
+  EXPECT_EQ(me["after_bye"].integer(), 0);
   EXPECT_EQ(me["opponent_types"]["wrong"].integer(), 0);
   EXPECT_EQ(me["freeform"]["unchanged_wrong"].integer(), 0);
   EXPECT_NE(m.coachOut().find("DRAVIN_base coach: finished."), std::string::npos);
