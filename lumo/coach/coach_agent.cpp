@@ -9,6 +9,7 @@
 #include "lumo/client/version.h"
 #include "lumo/coach/coach_agent_impl.h"
 #include "lumo/coach/coach_command.h"
+#include "lumo/coach/scan_cursor.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/param/conf_file_parser.h"
@@ -28,6 +29,7 @@ bool startsWith(const char* msg, const char* prefix) {
 
 CoachAgent::Impl::Impl(CoachAgent& agent)
     : M_agent(agent),
+      M_registered(false),
       M_think_received(false),
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
@@ -336,9 +338,8 @@ void CoachAgent::Impl::parse(const char* msg) {
 //
 
 bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global) {
-  char id[16];
   long cycle = 0;
-  if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2) {
+  if (!scanMessageCycle(msg, &cycle)) {
     std::cerr << config().teamName() << " coach:" << M_agent.M_worldmodel.time()
               << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
     return false;
