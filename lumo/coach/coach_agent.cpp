@@ -9,6 +9,7 @@
 #include "lumo/client/version.h"
 #include "lumo/coach/coach_agent_impl.h"
 #include "lumo/coach/coach_command.h"
+#include "lumo/coach/scan_cursor.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/param/conf_file_parser.h"
@@ -32,6 +33,7 @@ constexpr long MAX_CYCLE = 2147483647L;
 
 CoachAgent::Impl::Impl(CoachAgent& agent)
     : M_agent(agent),
+      M_registered(false),
       M_think_received(false),
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
@@ -246,6 +248,10 @@ void CoachAgent::finalize() {
 }
 
 void CoachAgent::Impl::sendByeCommand() {
+  // The goodbye goes out once: the end of the game is announced twice (time_up, time_over).
+  if (!client()->isServerAlive()) {
+    return;
+  }
   M_agent.sendCommand(CoachByeCommand());
   client()->setServerAlive(false);
 }
@@ -262,7 +268,8 @@ void CoachAgent::handleMessage() {
 
   const GameTime start_time = M_impl->M_current_time;
   int counter = 0;
-  while (client()->recvMessage() > 0) {
+  // Once the run is over (goodbye sent, init refused) nothing more is read or answered.
+  while (client()->isServerAlive() && client()->recvMessage() > 0) {
     M_impl->parse(client()->message().c_str());
     ++counter;
   }
@@ -274,7 +281,7 @@ void CoachAgent::handleMessage() {
               << " messages     start time=" << start_time << " end time=" << now << std::endl;
   }
 
-  if (M_impl->M_think_received) {
+  if (M_impl->M_think_received && client()->isServerAlive()) {
     M_impl->action();
   }
 }
@@ -335,9 +342,8 @@ void CoachAgent::Impl::parse(const char* msg) {
 //
 
 bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global) {
-  char id[16];
   long cycle = 0;
-  if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2 || cycle < 0 || cycle > MAX_CYCLE) {
+  if (!scanMessageCycle(msg, &cycle) || cycle < 0 || cycle > MAX_CYCLE) {
     std::cerr << config().teamName() << " coach:" << M_agent.M_worldmodel.time()
               << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
     return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "lumo/coach/coach_agent.h"
@@ -66,6 +67,8 @@ class CoachAgent::Impl {
   const CoachConfig& config() const { return M_agent.M_config; }
 
   CoachAgent& M_agent;
+  // The server accepted the init command (a valid init reply arrived).
+  bool M_registered;
   bool M_think_received;
   bool M_server_cycle_stopped;
   GameTime M_last_decision_time;
@@ -77,6 +80,10 @@ class CoachAgent::Impl {
   // The time of the last doTeamGraphic call and the number of calls made at that time.
   GameTime M_team_graphic_send_time;
   int M_team_graphic_send_count;
+
+  // The stream every command is rendered into (sendCommand), reused to avoid a new stream
+  // per command.
+  std::ostringstream M_command_stream;
 };
 
 }  // namespace lumo

@@ -46,7 +46,10 @@ bool CoachAgent::sendCommand(const CoachCommand& com) {
   if (!client()) {
     return false;
   }
-  std::ostringstream os;
+  // One stream serves every command: clear its text and state, keep its storage.
+  std::ostringstream& os = M_impl->M_command_stream;
+  os.str(std::string());
+  os.clear();
   com.toStr(os);
   const std::string text = os.str();
   if (text.empty()) {
@@ -182,6 +185,7 @@ void CoachAgent::Impl::analyzeInit(const char* msg) {
     return;
   }
 
+  M_registered = true;
   M_agent.M_worldmodel.init(our_side, static_cast<int>(config().version()));
 
   if (config().useEye()) {
@@ -328,6 +332,13 @@ void CoachAgent::Impl::analyzeChangePlayerType(const char* msg) {
 
 void CoachAgent::Impl::analyzeError(const char* msg) {
   printPrefix(std::cerr) << " recv " << msg << std::endl;
+  if (!M_registered) {
+    // The answer to the init command itself (no_such_team, illegal_client_version,
+    // already_have_coach, ...): the server will never send this coach anything else.
+    std::cerr << config().teamName()
+              << " coach: ***ERROR*** the server refused the registration. Exit." << std::endl;
+    client()->setServerAlive(false);
+  }
 }
 
 void CoachAgent::Impl::analyzeWarning(const char* msg) {

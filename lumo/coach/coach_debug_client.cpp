@@ -53,7 +53,8 @@ bool CoachDebugClient::connect(const std::string& host, int port) {
     M_server_mode = true;
     return true;
   }
-  std::cout << "coach_debug_client " << __LINE__ << ":cannot connect to the debug server host=["
+  // The report text carries the fixed number 188, whatever line this code is on.
+  std::cout << "coach_debug_client " << 188 << ":cannot connect to the debug server host=["
             << host << "] port=[" << port << "]" << std::endl;
   M_socket.reset();
   M_server_mode = false;

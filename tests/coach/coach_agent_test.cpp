@@ -124,6 +124,28 @@ TEST_F(CoachAgentTest, UnexpectedOrUnreadableInitReplyEndsTheRun) {
   }
 }
 
+TEST_F(CoachAgentTest, RefusedRegistrationEndsTheRunAtOnce) {
+  for (const char* reply :
+       {"(error no_such_team)", "(error illegal_client_version)", "(error already_have_coach)",
+        "(error illegal_command_form)", "(error connection_failed)"}) {
+    SCOPED_TRACE(reply);
+    Session s;
+    ASSERT_TRUE(s.started());
+    testing::internal::CaptureStderr();
+    s.deliver({reply});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("DRAVIN_base coach: [-1, 0] recv ") + reply +
+                  "\nDRAVIN_base coach: ***ERROR*** the server refused the registration. Exit.\n");
+    EXPECT_FALSE(s.client().isServerAlive());
+
+    // No waiting for the server-down rule, and no goodbye to a server that never took us.
+    testing::internal::CaptureStdout();
+    s.agent().handleExit();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "DRAVIN_base coach: finished.\n");
+    EXPECT_TRUE(s.sent().empty());
+  }
+}
+
 TEST_F(CoachAgentTest, StoppedClockCountsViewsAndIgnoresHearMessages) {
   Session s;
   registerLeft(s);
@@ -254,7 +276,9 @@ TEST_F(CoachAgentTest, GameEndSendsOneByeAndEndsTheRun) {
   s.deliver({view(0), "(think)", "(hear 0 referee kick_off_l)", view(1), "(think)"});
   s.sent();
 
-  s.deliver({"(hear 2 referee time_up)"});
+  // The server announces the end twice in a row (time_up, then time_over) and may already have
+  // queued the next step: one goodbye, and nothing after it.
+  s.deliver({"(hear 2 referee time_up)", "(hear 2 referee time_over)", view(2), "(think)"});
   EXPECT_EQ(s.sent(), Messages{"(bye)"});
   EXPECT_FALSE(s.client().isServerAlive());
 
@@ -302,6 +326,31 @@ TEST_F(CoachAgentTest, MalformedTimesAreReportedAndChangeNothing) {
   }
   s.deliver({"(think)"});
   EXPECT_EQ(s.agent().decisions, std::vector<GameTime>{GameTime(0, 1)});
+}
+
+TEST_F(CoachAgentTest, CycleNumbersAreReadAsTheCLibraryScansThem) {
+  // The clock stands at (0, 1); a hear message with another cycle shows the number it read.
+  const struct {
+    std::string hear;
+    long cycle;
+  } cases[] = {
+      {"(hear 12 referee play_on)", 12},
+      {"(hear \t+0012 referee play_on)", 12},
+      {"(hear 7)", 7},
+      {"(hear 3(p \"RIVAL\" 2) \"w\")", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hear);
+    Session s;
+    registerLeft(s);
+    s.deliver({view(0)});
+    testing::internal::CaptureStderr();
+    s.deliver({c.hear});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+              "coach: server cycle stopped mode: previous server time is incorrect?? [0, 1] -> " +
+                  std::to_string(c.cycle) + "\n");
+  }
 }
 
 TEST_F(CoachAgentTest, HelpAndUnsupportedVersionsStopBeforeConnecting) {

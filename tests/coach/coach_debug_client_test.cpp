@@ -152,11 +152,10 @@ TEST(CoachDebugClientTest, FailedConnectionIsReported) {
   EXPECT_FALSE(client.connect("no.such.host.invalid", 6032));
   const std::string out = testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out.rfind("coach_debug_client ", 0), 0u) << out;
-  EXPECT_NE(out.find(":cannot connect to the debug server host=[no.such.host.invalid] "
-                     "port=[6032]\n"),
-            std::string::npos)
-      << out;
+  // The report carries the fixed number 188, not the line it happens to sit on.
+  EXPECT_EQ(out,
+            "coach_debug_client 188:cannot connect to the debug server "
+            "host=[no.such.host.invalid] port=[6032]\n");
   EXPECT_FALSE(client.isOn());
   EXPECT_FALSE(client.isServerMode());
 }
