@@ -1,5 +1,5 @@
 // The whole message dispatch of the coach: one team coach lives for the whole process and
-// takes every input as one datagram from the server, so its state (clock, play mode, world
+// takes every input as the text of one datagram from the server, so its state (clock, play mode, world
 // model, types, compression) carries across inputs. A fake server on loopback registers the
 // coach with the real start-up messages, sends each input (compressed, as the server does,
 // once the coach has confirmed compression), then the coach drains and runs one time-out.
@@ -86,13 +86,11 @@ class Harness {
     }
   }
 
-  // One datagram from the server with the text and its zero byte (or the raw bytes, when
-  // raw), then the coach's drain and one time-out, then the check of what it sent.
-  void deliver(const std::string& text, bool raw = false) {
+  // One datagram from the server with the text and its zero byte, then the coach's drain and
+  // one time-out, then the check of what it sent.
+  void deliver(const std::string& text) {
     std::string datagram = text;
-    if (!raw) {
-      datagram.push_back('\0');
-    }
+    datagram.push_back('\0');
     if (M_client.compressionLevel() > 0) {
       std::string packed;
       M_compressor.compress(datagram.data(), static_cast<int>(datagram.size()), packed);
@@ -149,6 +147,6 @@ class Harness {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness* harness = new Harness;
-  harness->deliver(std::string(reinterpret_cast<const char*>(data), size), true);
+  harness->deliver(std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -147,6 +147,14 @@ int BasicClient::sendMessage(const char* msg) {
   return M_socket->send(msg, len);
 }
 
+// The server ends every message with a zero byte. A datagram without it was cut short on the
+// way (or filled the whole receive area): its last value may be cut in the middle, so the
+// message is dropped rather than read as if it were whole.
+void BasicClient::reportUnterminated(int n) {
+  std::cerr << "***ERROR*** BasicClient::recvMessage() a message of " << n
+            << " bytes without its terminating zero byte. dropped." << std::endl;
+}
+
 int BasicClient::recvMessage() {
   if (M_client_mode == OFFLINE) {
     while (std::getline(M_offline_in, M_received_message)) {
@@ -178,14 +186,18 @@ int BasicClient::recvMessage() {
       }
       // The text ends at the message's own zero byte.
       const std::size_t end = M_received_message.find('\0');
-      if (end != std::string::npos) {
-        M_received_message.resize(end);
+      if (end == std::string::npos) {
+        reportUnterminated(n);
+        continue;
       }
+      M_received_message.resize(end);
     } else {
-      // A datagram filling the whole area without a zero byte is kept whole: the string
-      // holds its own terminator, so nothing is written outside the area.
       const char* zero = static_cast<const char*>(std::memchr(M_buffer.data(), '\0', n));
-      M_received_message.assign(M_buffer.data(), zero ? zero - M_buffer.data() : n);
+      if (!zero) {
+        reportUnterminated(n);
+        continue;
+      }
+      M_received_message.assign(M_buffer.data(), zero - M_buffer.data());
     }
 
     if (M_offline_out.is_open()) {

@@ -49,7 +49,9 @@ class BasicClient {
   int sendMessage(const char* msg);
 
   // Reads the next message into message(). Online: returns the datagram's length, 0 when
-  // nothing is waiting, -1 on a socket error. Offline: returns the next non-empty line's
+  // nothing is waiting, -1 on a socket error; a datagram whose text lacks its terminating zero
+  // byte (cut short), one from a foreign sender and a decompression bomb are reported and
+  // skipped. Offline: returns the next non-empty line's
   // length, or 0 and marks the server not alive at the end of the log.
   int recvMessage();
 
@@ -76,6 +78,7 @@ class BasicClient {
 
  private:
   void runOnline(SoccerAgent* agent);
+  static void reportUnterminated(int n);
   void runOffline(SoccerAgent* agent);
 
   ClientMode M_client_mode;

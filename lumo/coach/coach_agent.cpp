@@ -29,6 +29,38 @@ bool startsWith(const char* msg, const char* prefix) {
 // garbled message and would make the clock's arithmetic (next cycle, steps missed) overflow.
 constexpr long MAX_CYCLE = 2147483647L;
 
+// Whether the text is printable ASCII and tabs, apart from one line end closing it (the server
+// ends its team_names reply so). The server's messages are plain text; anything else is a
+// garbled or foreign datagram, which is not echoed raw to the terminal.
+bool isPrintableText(const char* msg, std::size_t len) {
+  if (len > 0 && msg[len - 1] == '\n') {
+    --len;
+  }
+  unsigned bad = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    const unsigned char c = static_cast<unsigned char>(msg[i]);
+    bad |= static_cast<unsigned>(c - 0x20u > 0x5eu && c != '\t');
+  }
+  return bad == 0;
+}
+
+// The text with every byte outside printable ASCII written as \xHH.
+std::string escapeText(const char* msg) {
+  static const char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char* p = msg; *p != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if ((c < 0x20 && c != '\t') || c > 0x7e || c == '\\') {
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 CoachAgent::Impl::Impl(CoachAgent& agent)
@@ -303,6 +335,11 @@ void CoachAgent::handleMessageOffline() {
 }
 
 void CoachAgent::Impl::parse(const char* msg) {
+  if (!isPrintableText(msg, std::strlen(msg))) {
+    std::cerr << config().teamName() << " coach: " << M_agent.M_worldmodel.time()
+              << " received unprintable Message : [" << escapeText(msg) << "]" << std::endl;
+    return;
+  }
   if (startsWith(msg, "(see_global ")) {
     analyzeSeeGlobal(msg);
   } else if (startsWith(msg, "(hear ")) {

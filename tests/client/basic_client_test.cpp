@@ -197,9 +197,15 @@ TEST_F(ConnectedClientTest, DatagramsFillingTheReceiveAreaAreKeptWithinIt) {
   const std::string full_with_zero = withZero(std::string(BasicClient::BUFFER_SIZE - 1, 'b'));
   const std::string too_long(BasicClient::BUFFER_SIZE + 1, 'c');
 
+  // Without room for its zero byte the message may have been cut: it is dropped.
   ASSERT_TRUE(server.send(full));
-  ASSERT_EQ(client.recvMessage(), BasicClient::BUFFER_SIZE);
-  EXPECT_EQ(client.message(), full);
+  ASSERT_TRUE(server.sendText("(think)"));
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(client.recvMessage(), 8);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "***ERROR*** BasicClient::recvMessage() a message of 8192 bytes without its "
+            "terminating zero byte. dropped.\n");
+  EXPECT_EQ(client.message(), "(think)");
 
   ASSERT_TRUE(server.send(full_with_zero));
   ASSERT_EQ(client.recvMessage(), BasicClient::BUFFER_SIZE);
@@ -248,6 +254,27 @@ TEST_F(ConnectedClientTest, DropsADecompressionBombAndReadsTheNextMessage) {
   EXPECT_NE(report.find("***ERROR***"), std::string::npos);
   EXPECT_NE(report.find("65536"), std::string::npos);
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+}
+
+// A message cut short on the way ends in the middle of a value ("-0.4" of "-0.41"); read as
+// whole it would hand the world model a wrong position. It is dropped, plain or compressed.
+TEST_F(ConnectedClientTest, DropsAMessageCutShortAndReadsTheNext) {
+  const std::string view = "(see_global 12 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1 2 0.5 -0.41))";
+  const std::string cut = view.substr(0, view.size() - 4);
+  for (const int level : {0, 3}) {
+    SCOPED_TRACE(level);
+    client.setCompressionLevel(level);
+    const std::string wire = level > 0 ? lumo_test::zlibDeflate(cut, level) : cut;
+    ASSERT_TRUE(server.send(wire));
+    ASSERT_TRUE(
+        server.send(level > 0 ? lumo_test::zlibDeflate(withZero(view), level) : withZero(view)));
+    testing::internal::CaptureStderr();
+    EXPECT_GT(client.recvMessage(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "***ERROR*** BasicClient::recvMessage() a message of " + std::to_string(wire.size()) +
+                  " bytes without its terminating zero byte. dropped.\n");
+    EXPECT_EQ(client.message(), view);
+  }
 }
 
 TEST(BasicClientTest, ConnectToAnUnknownHostLeavesTheServerNotAlive) {

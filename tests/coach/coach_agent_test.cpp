@@ -311,6 +311,38 @@ TEST_F(CoachAgentTest, UnsupportedMessagesAreReported) {
   }
 }
 
+// Garbled bytes are not echoed raw (a terminal would act on escape sequences, a line end would
+// split the report): the message is refused with one line showing them as \xHH.
+TEST_F(CoachAgentTest, UnprintableMessagesAreRefusedWithOneEscapedLine) {
+  const struct {
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {"(hear 3 referee \x1b[2Jplay_on)", "(hear 3 referee \\x1B[2Jplay_on)"},
+      {"(error a\nb)", "(error a\\x0Ab)"},
+      {"\xff\xfe(think)\\", "\\xFF\\xFE(think)\\x5C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Session s;
+    registerLeft(s);
+    testing::internal::CaptureStderr();
+    s.deliver({c.message, "(think)"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "DRAVIN_base coach: [-1, 0] received unprintable Message : [" + c.shown + "]\n");
+    EXPECT_EQ(s.agent().decisions.size(), 1u);  // the think after it still counts
+  }
+  // The team_names reply ends with a line end of its own and is read as usual.
+  Session s;
+  registerLeft(s);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.deliver({"(ok team_names (team l DRAVIN_base) (team r RIVAL))\n"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(" recv (ok team_names"), std::string::npos);
+  EXPECT_EQ(s.agent().world().teamNameRight(), "RIVAL");
+}
+
 TEST_F(CoachAgentTest, MalformedTimesAreReportedAndChangeNothing) {
   Session s;
   registerLeft(s);
