@@ -1,9 +1,10 @@
 // The whole message dispatch of the coach: one team coach lives for the whole process and
-// takes every input as the text of one datagram from the server, so its state (clock, play mode, world
-// model, types, compression) carries across inputs. A fake server on loopback registers the
+// takes every input as the text of one datagram from the server, so its state (clock, play mode,
+// world model, types, compression) carries across inputs. A fake server on loopback registers the
 // coach with the real start-up messages, sends each input (compressed, as the server does,
 // once the coach has confirmed compression), then the coach drains and runs one time-out.
-// Every command the coach sends back must be well formed.
+// Every command the coach sends back must be well formed. When the run ends, the next input
+// goes to a fresh coach.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,9 @@ class Harness {
     }
   }
 
+  bool alive() const { return M_client.isServerAlive(); }
+  void exit() { M_coach.handleExit(); }
+
   // One datagram from the server with the text and its zero byte, then the coach's drain and
   // one time-out, then the check of what it sent.
   void deliver(const std::string& text) {
@@ -146,7 +151,16 @@ class Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Harness* harness = new Harness;
+  static std::unique_ptr<Harness> harness;
+  if (!harness) {
+    harness = std::make_unique<Harness>();
+  }
   harness->deliver(std::string(reinterpret_cast<const char*>(data), size));
+  // A run that has ended (refused init, game over) is followed by a fresh coach, as when the
+  // program is started again.
+  if (!harness->alive()) {
+    harness->exit();
+    harness.reset();
+  }
   return 0;
 }
