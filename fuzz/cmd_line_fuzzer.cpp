@@ -1,6 +1,7 @@
 // The command line: the input is split into arguments at zero bytes and newlines, handed to
 // the reader like the process arguments (the first word is the program name) and read into
-// the coach's two option groups in the coach's order.
+// the coach's two option groups in the coach's order; then the team coach reads the same
+// arguments as it does at start (options, configuration file, version check, logo).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "coach_options.h"
+#include "fuzz_coach.h"
 #include "fuzz_input.h"
+#include "lumo/client/basic_client.h"
 #include "lumo/param/cmd_line_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.system_map.printHelp(out, true);
   options.coach_map.printHelp(out, true);
   options.coach_map.printValues(out);
+
+  lumo::BasicClient client;
+  lumo_fuzz::FuzzCoach coach;
+  coach.init(&client, static_cast<int>(words.size()), argv.data());
   return 0;
 }

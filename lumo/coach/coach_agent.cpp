@@ -128,7 +128,9 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser) {
   // The command line overrides the configuration file.
   cmd_parser.parse(coach_param_map);
 
-  if (M_config.version() < 1.0 || 15.0 <= M_config.version()) {
+  // Written as the accepted range so that "nan", which compares false with everything, is
+  // refused too (the version is cut to an integer and compared all over the coach).
+  if (!(1.0 <= M_config.version() && M_config.version() < 15.0)) {
     std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
     return false;
   }

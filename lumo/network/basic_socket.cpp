@@ -41,7 +41,8 @@ std::string addressText(const sockaddr_in& addr) {
 
 }  // namespace
 
-BasicSocket::BasicSocket() : M_fd(-1), M_dest(new AddrImpl), M_foreign_count(0) {}
+BasicSocket::BasicSocket()
+    : M_fd(-1), M_dest(new AddrImpl), M_foreign_count(0), M_port_followed(false) {}
 
 BasicSocket::~BasicSocket() { close(); }
 
@@ -112,6 +113,7 @@ bool BasicSocket::setAddr(const char* hostname, int port) {
   M_dest->M_addr.sin_family = AF_INET;
   M_dest->M_addr.sin_port = htons(static_cast<uint16_t>(port));
   M_dest->M_addr.sin_addr.s_addr = found->sin_addr.s_addr;
+  M_port_followed = false;
   ::freeaddrinfo(res);
   return true;
 }
@@ -140,6 +142,7 @@ int BasicSocket::close() {
   const int result = ::close(M_fd);
   M_fd = -1;
   std::memset(&M_dest->M_addr, 0, sizeof(M_dest->M_addr));
+  M_port_followed = false;
   return result;
 }
 
@@ -170,13 +173,18 @@ int BasicSocket::receiveDatagramPacket(char* buf, std::size_t len, bool retarget
       return -1;
     }
 
-    if (check_sender && from.sin_addr.s_addr != M_dest->M_addr.sin_addr.s_addr) {
-      // Only the server may talk to this socket or steer its destination port.
+    // Only the server may talk to this socket or steer its destination port; once it has
+    // answered from its dedicated port, another local process cannot take that port's place.
+    if (check_sender && (from.sin_addr.s_addr != M_dest->M_addr.sin_addr.s_addr ||
+                         (M_port_followed && from.sin_port != M_dest->M_addr.sin_port))) {
       if (M_foreign_count == 0) {
         std::cerr << "***WARNING*** BasicSocket: dropped a datagram from " << addressText(from)
-                  << ":" << ntohs(from.sin_port) << ", not from the server address "
-                  << addressText(M_dest->M_addr) << ". Further ones are dropped silently."
-                  << std::endl;
+                  << ":" << ntohs(from.sin_port) << ", not from the server "
+                  << addressText(M_dest->M_addr);
+        if (M_port_followed) {
+          std::cerr << ":" << ntohs(M_dest->M_addr.sin_port);
+        }
+        std::cerr << ". Further ones are dropped silently." << std::endl;
       }
       ++M_foreign_count;
       continue;
@@ -188,8 +196,9 @@ int BasicSocket::receiveDatagramPacket(char* buf, std::size_t len, bool retarget
       continue;
     }
 
-    if (retarget && from.sin_port != 0) {
+    if (retarget && !M_port_followed && from.sin_port != 0) {
       M_dest->M_addr.sin_port = from.sin_port;
+      M_port_followed = true;
     }
     return static_cast<int>(n);
   }

@@ -390,8 +390,8 @@ TEST_F(CoachAgentTest, HelpAndUnsupportedVersionsStopBeforeConnecting) {
     Messages args;
     bool ok;
   } cases[] = {
-      {{"--help"}, false},     {{"--version", "15"}, false}, {{"-v", "0.5"}, false},
-      {{"-v", "14.99"}, true}, {{"-v", "1"}, true},
+      {{"--help"}, false},    {{"--version", "15"}, false}, {{"-v", "0.5"}, false},
+      {{"-v", "nan"}, false}, {{"-v", "14.99"}, true},      {{"-v", "1"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -88,6 +88,33 @@ TEST_F(ConnectedSocketTest, DropsDatagramsFromOtherAddresses) {
   EXPECT_EQ(socket.destPort(), server.dedicatedPort());
 }
 
+// Once the server has answered from its dedicated port, another process on the server's host
+// (here the listener port and a fresh port) can neither talk to the coach nor steer its
+// commands elsewhere.
+TEST_F(ConnectedSocketTest, KeepsTheServersPortOnceFollowed) {
+  ASSERT_TRUE(server.sendText("(init l ok)"));
+  EXPECT_EQ(receiveText(socket), std::string("(init l ok)", 12));
+  ASSERT_EQ(socket.destPort(), server.dedicatedPort());
+
+  LoopbackPeer local_intruder("127.0.0.1");
+  ASSERT_TRUE(local_intruder.ok());
+  ASSERT_TRUE(local_intruder.sendTo(std::string("(ok compression 9)", 19), clientPort()));
+  ASSERT_TRUE(server.listener().sendTo(std::string("(think)", 8), clientPort()));
+  ASSERT_TRUE(server.sendText("(think)"));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(receiveText(socket), std::string("(think)", 8));
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(countOf(report, "\n"), 1) << report;
+  EXPECT_NE(
+      report.find("127.0.0.1:" + std::to_string(local_intruder.port()) +
+                  ", not from the server 127.0.0.1:" + std::to_string(server.dedicatedPort())),
+      std::string::npos)
+      << report;
+  EXPECT_EQ(socket.foreignDatagramCount(), 2);
+  EXPECT_EQ(socket.destPort(), server.dedicatedPort());
+}
+
 TEST_F(ConnectedSocketTest, AcceptsADatagramFillingTheAreaAndDropsALongerOne) {
   std::vector<char> buf(8, '\0');
   ASSERT_TRUE(server.send(std::string(9, 'a')));
