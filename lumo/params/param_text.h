@@ -2,6 +2,10 @@
 #ifndef LUMO_PARAMS_PARAM_TEXT_H
 #define LUMO_PARAMS_PARAM_TEXT_H
 
+#include <arpa/inet.h>
+
+#include <cstdint>
+#include <istream>
 #include <string>
 
 namespace lumo {
@@ -11,6 +15,46 @@ class ParamMap;
 // "(" type_word " " then "(name value)" for every option of the map in ascending byte order
 // of the name, with no separator, then ")". Values are written as the options print them.
 std::string paramsToStr(const char* type_word, const ParamMap& param_map);
+
+// Readers of the positional message form and the 16-bit fields of the game-log records.
+namespace param_text {
+
+// Positional values: numbers as decimal text, flags as the integers 0 or 1.
+// A value that fails to read leaves its member as it was.
+template <typename T>
+bool readValue(std::istream& in, T& value) {
+  T read = T();
+  if (!(in >> read)) {
+    return false;
+  }
+  value = read;
+  return true;
+}
+
+inline bool readValue(std::istream& in, bool& value) {
+  int read = 0;
+  if (!(in >> read)) {
+    return false;
+  }
+  value = (read != 0);
+  return true;
+}
+
+// Reads the values in order and stops at the first one that fails.
+template <typename... Values>
+bool readValues(std::istream& in, Values&... values) {
+  return (readValue(in, values) && ...);
+}
+
+inline std::int16_t int16Net(int value) {
+  return static_cast<std::int16_t>(htons(static_cast<std::uint16_t>(value)));
+}
+
+inline int fromInt16Net(std::int16_t value) {
+  return static_cast<std::int16_t>(ntohs(static_cast<std::uint16_t>(value)));
+}
+
+}  // namespace param_text
 
 }  // namespace lumo
 

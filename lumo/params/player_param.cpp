@@ -1,7 +1,5 @@
 #include "lumo/params/player_param.h"
 
-#include <arpa/inet.h>
-
 #include <sstream>
 
 #include "lumo/geometry/fixed_point.h"
@@ -12,34 +10,9 @@
 
 namespace lumo {
 
-namespace {
-
-// A value that fails to read leaves its member as it was.
-template <typename T>
-bool readValue(std::istream& in, T& value) {
-  T read = T();
-  if (!(in >> read)) {
-    return false;
-  }
-  value = read;
-  return true;
-}
-
-// Reads the values in order and stops at the first one that fails.
-template <typename... Values>
-bool readValues(std::istream& in, Values&... values) {
-  return (readValue(in, values) && ...);
-}
-
-std::int16_t int16Net(int value) {
-  return static_cast<std::int16_t>(htons(static_cast<std::uint16_t>(value)));
-}
-
-int fromInt16Net(std::int16_t value) {
-  return static_cast<std::int16_t>(ntohs(static_cast<std::uint16_t>(value)));
-}
-
-}  // namespace
+using param_text::fromInt16Net;
+using param_text::int16Net;
+using param_text::readValues;
 
 PlayerParam& PlayerParam::instance() {
   static PlayerParam s_instance;

@@ -10,21 +10,13 @@
 
 #include "lumo/graphic/team_graphic.h"
 #include "lumo/params/player_param.h"
+#include "tests/support/cerr_capture.h"
 
 namespace {
 
 using namespace lumo;
 
-class CerrCapture {
- public:
-  CerrCapture() : M_old(std::cerr.rdbuf(M_buf.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(M_old); }
-  std::string text() const { return M_buf.str(); }
-
- private:
-  std::ostringstream M_buf;
-  std::streambuf* M_old;
-};
+using lumo_test::CerrCapture;
 
 // Announces `n` player types for the life of the object, then restores the defaults.
 class PlayerTypesGuard {

@@ -14,6 +14,7 @@
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/param/conf_file_parser.h"
 #include "lumo/param/param_map.h"
+#include "tests/support/cerr_capture.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ using lumo::CoachConfig;
 using lumo::ConfFileParser;
 using lumo::ParamMap;
 
-class CerrCapture {
- public:
-  CerrCapture() : M_old(std::cerr.rdbuf(M_buf.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(M_old); }
-  std::string text() const { return M_buf.str(); }
-
- private:
-  std::ostringstream M_buf;
-  std::streambuf* M_old;
-};
+using lumo_test::CerrCapture;
 
 const char* const kOptionOrder[] = {
     "team_name",

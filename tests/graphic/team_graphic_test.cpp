@@ -12,21 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cerr_capture.h"
+
 namespace {
 
 using lumo::TeamGraphic;
 
-// Collects what is written to std::cerr while it lives.
-class CerrCapture {
- public:
-  CerrCapture() : M_old(std::cerr.rdbuf(M_buf.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(M_old); }
-  std::string text() const { return M_buf.str(); }
-
- private:
-  std::ostringstream M_buf;
-  std::streambuf* M_old;
-};
+using lumo_test::CerrCapture;
 
 std::string dataPath(const char* name) { return std::string(LUMO_TEST_DATA_DIR) + "/" + name; }
 
