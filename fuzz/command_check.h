@@ -9,7 +9,8 @@
 namespace lumo_fuzz {
 
 // True when the text is "(" ... ")" with balanced parentheses outside double-quoted strings,
-// every string closed, nothing after the last parenthesis and no control character.
+// every string closed, nothing after the last parenthesis and no control character but tabs
+// (XPM colour lines use them).
 inline bool isWellFormedCommand(const std::string& text) {
   if (text.size() < 2 || text.front() != '(' || text.back() != ')') {
     return false;
@@ -18,7 +19,7 @@ inline bool isWellFormedCommand(const std::string& text) {
   bool quoted = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
+    if ((c < 0x20 && c != '\t') || c == 0x7f) {
       return false;
     }
     if (c == '"') {

@@ -1,25 +1,30 @@
 // An XPM file: the input is written to a file and read as the team logo; the tiles are then
-// rendered as the coach sends them. The input's lines are also handed over as an XPM array.
+// rendered as the coach sends them, and every tile command must be well formed. The input's lines
+// are also handed over as an XPM array.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "command_check.h"
 #include "fuzz_input.h"
 #include "lumo/graphic/team_graphic.h"
 #include "temp_file.h"
 
 namespace {
 
+// Renders the picture and every tile command as the coach sends it; each must be well formed.
 void render(const lumo::TeamGraphic& graphic) {
   std::ostringstream out;
   graphic.isValid();
   graphic.print(out);
   for (const auto& tile : graphic.tiles()) {
-    out << "(team_graphic (" << tile.first.first << ' ' << tile.first.second << ' ';
-    tile.second->print(out);
-    out << "))";
+    std::ostringstream command;
+    command << "(team_graphic (" << tile.first.first << ' ' << tile.first.second << ' ';
+    tile.second->print(command);
+    command << "))";
+    lumo_fuzz::checkCommand(command.str() + '\0');
   }
 }
 

@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t MAX_XPM_STRING = 64 * 1024;
 
 // Skips everything up to the next double quote and collects the characters up to the closing
-// one, without escape processing. False when the file ends, fails or the string grows too long;
-// `str` then holds what was collected.
+// one, without escape processing. False when the file ends, fails, the string grows too long or
+// holds a control character other than a tab (a C string of an XPM file cannot span lines, and
+// the string goes into a command to the server as it is); `str` then holds what was collected.
 bool readXpmString(std::istream& is, std::string& str) {
   str.clear();
 
@@ -34,7 +35,7 @@ bool readXpmString(std::istream& is, std::string& str) {
     if (ch == '"') {
       return true;
     }
-    if (str.size() >= MAX_XPM_STRING) {
+    if (str.size() >= MAX_XPM_STRING || (ch < 0x20 && ch != '\t') || ch == 0x7f) {
       return false;
     }
     str += static_cast<char>(ch);
@@ -51,22 +52,22 @@ struct XpmValues {
 
 bool readXpmHeader(std::istream& is, std::string& line, XpmValues& v) {
   if (!readXpmString(is, line)) {
-    std::cerr << "team_graphic " << 104 << ": (read_xpm_header) could not read xpm line. ["
-              << line << "]" << std::endl;
+    std::cerr << "team_graphic " << 104 << ": (read_xpm_header) could not read xpm line. [" << line
+              << "]" << std::endl;
     return false;
   }
 
   if (std::sscanf(line.c_str(), " %d %d %d %d ", &v.width, &v.height, &v.n_colors, &v.cpp) != 4) {
-    std::cerr << "team_graphic " << 114 << ": (read_xpm_header) Illegal xpm header [" << line
-              << "]" << std::endl;
+    std::cerr << "team_graphic " << 114 << ": (read_xpm_header) Illegal xpm header [" << line << "]"
+              << std::endl;
     return false;
   }
 
   if (v.width % TeamGraphic::TILE_SIZE != 0 || v.width > TeamGraphic::MAX_WIDTH ||
       v.height % TeamGraphic::TILE_SIZE != 0 || v.height > TeamGraphic::MAX_HEIGHT ||
       v.n_colors < 1 || v.cpp != 1) {
-    std::cerr << "team_graphic " << 127 << ": (read_xpm_header) Unsupported xpm data. ["
-              << line << "]\n"
+    std::cerr << "team_graphic " << 127 << ": (read_xpm_header) Unsupported xpm data. [" << line
+              << "]\n"
               << " width=" << v.width << " height=" << v.height << " nr_colors=" << v.n_colors
               << " cpp=" << v.cpp << "\n  Width must be " << TeamGraphic::TILE_SIZE
               << " x N and less then equal " << TeamGraphic::MAX_WIDTH << "\n  Height must be "
@@ -95,8 +96,8 @@ bool readXpmBody(std::istream& is, int width, int height, std::vector<std::strin
   for (int i = 0; i < height; ++i) {
     std::string line;
     if (!readXpmString(is, line) || static_cast<long long>(line.size()) != width) {
-      std::cerr << "team_graphic " << 194 << ": (read_xpm_body) Illegal xpm line [" << line
-                << "]" << std::endl;
+      std::cerr << "team_graphic " << 194 << ": (read_xpm_body) Illegal xpm line [" << line << "]"
+                << std::endl;
       return false;
     }
     rows.push_back(std::move(line));

@@ -321,7 +321,7 @@ TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
     CerrCapture err;
     EXPECT_FALSE(g.readXpmFile(path));
     EXPECT_EQ(err.text(),
-              "team_graphic 194: (read_xpm_body) Illegal xpm line [babababa\n};\n]\n"
+              "team_graphic 194: (read_xpm_body) Illegal xpm line [babababa]\n"
               "Illegal xpm file [" +
                   path + "]\n");
   }
@@ -341,6 +341,42 @@ TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
     EXPECT_LT(text.size(), 100u * 1024u);
     std::remove(path.c_str());
   }
+}
+
+// A quoted string ends on its line: a line break or another control character inside it (a
+// tab is allowed) would otherwise travel into the tile command sent to the server.
+TEST(TeamGraphicTest, ControlCharactersInsideAStringAreRefused) {
+  const struct {
+    std::string colour;
+    std::string report;
+  } cases[] = {
+      {"a c #FF\n0000", "team_graphic 164: (read_xpm_colors) Illegal xpm color [a c #FF]\n"},
+      {std::string("a c #FF\r0000"),
+       "team_graphic 164: (read_xpm_colors) Illegal xpm color [a c #FF]\n"},
+      {"a c \x1b[2J", "team_graphic 164: (read_xpm_colors) Illegal xpm color [a c ]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    std::string contents = "\"8 8 2 1\",\n\"" + c.colour + "\",\n\"b c None\",\n";
+    for (int i = 0; i < 8; ++i) {
+      contents += "\"abababab\",\n";
+    }
+    const std::string path = writeTemp("_control", contents);
+    TeamGraphic g;
+    CerrCapture err;
+    EXPECT_FALSE(g.readXpmFile(path));
+    EXPECT_EQ(err.text(), c.report + "Illegal xpm file [" + path + "]\n");
+    std::remove(path.c_str());
+  }
+  // A tab between the pixel character and its colour is the usual XPM layout.
+  std::string contents = "\"8 8 2 1\" \"a\tc #FF0000\" \"b c None\"";
+  for (int i = 0; i < 8; ++i) {
+    contents += " \"abababab\"";
+  }
+  const std::string tab_path = writeTemp("_tab", contents);
+  TeamGraphic g;
+  EXPECT_TRUE(g.readXpmFile(tab_path));
+  std::remove(tab_path.c_str());
 }
 
 TEST(TeamGraphicTest, BinaryJunkNeverCrashes) {
