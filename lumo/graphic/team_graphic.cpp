@@ -105,6 +105,18 @@ bool readXpmBody(std::istream& is, int width, int height, std::vector<std::strin
   return true;
 }
 
+// True when the string can stand between double quotes in a command to the server: no double
+// quote and no control character other than a tab.
+bool isXpmText(const char* str) {
+  for (const char* p = str; *p; ++p) {
+    const unsigned char ch = static_cast<unsigned char>(*p);
+    if (ch == '"' || (ch < 0x20 && ch != '\t') || ch == 0x7f) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TeamGraphic::XpmTile::XpmTile(int width, int height, int cpp)
@@ -193,11 +205,15 @@ bool TeamGraphic::createXpmTiles(const char* const* xpm) {
       std::cerr << "Illegal xpm data. The number of color is not valid." << std::endl;
       return false;
     }
+    if (!isXpmText(xpm[i])) {
+      std::cerr << "Illegal xpm data format." << std::endl;
+      return false;
+    }
   }
 
   const std::size_t row_length = static_cast<std::size_t>(width) * cpp;
   for (int i = 1 + n_colors; i < 1 + n_colors + height; ++i) {
-    if (!xpm[i] || std::strlen(xpm[i]) != row_length) {
+    if (!xpm[i] || std::strlen(xpm[i]) != row_length || !isXpmText(xpm[i])) {
       std::cerr << "Illegal xpm data format." << std::endl;
       return false;
     }

@@ -45,10 +45,10 @@ struct XpmArray {
     lines.push_back(std::to_string(width) + " " + std::to_string(height) + " " +
                     std::to_string(n_colors) + " " + std::to_string(cpp));
     for (int i = 0; i < n_colors; ++i) {
-      lines.push_back(std::string(1, static_cast<char>('!' + i % 90)) + "\tc #123456");
+      lines.push_back(std::string(1, static_cast<char>('#' + i % 90)) + "\tc #123456");
     }
     for (int y = 0; y < height; ++y) {
-      lines.push_back(std::string(static_cast<std::size_t>(std::max(width * cpp, 0)), '!'));
+      lines.push_back(std::string(static_cast<std::size_t>(std::max(width * cpp, 0)), '#'));
     }
   }
   const char* const* get() {
@@ -211,6 +211,18 @@ TEST(TeamGraphicTest, ArrayWithMissingEntriesKeepsThePreviousPicture) {
     const char* xpm[] = {"8 8 1 1", "a c red", "aaaaaaaa", nullptr};
     CerrCapture err;
     EXPECT_FALSE(g.createXpmTiles(xpm));
+    EXPECT_EQ(err.text(), "Illegal xpm data format.\n");
+  }
+  // The strings go between double quotes into the tile commands: a quote or a control
+  // character in a colour or a row would break the command.
+  for (const auto& bad : {std::make_pair(1,
+                                         "#\tc #12\x10"
+                                         "3456"),
+                          std::make_pair(1, "# c \"x\""), std::make_pair(4, "######\n#")}) {
+    XpmArray xpm(8, 8, 2, 1);
+    xpm.lines[static_cast<std::size_t>(bad.first)] = bad.second;
+    CerrCapture err;
+    EXPECT_FALSE(g.createXpmTiles(xpm.get())) << bad.second;
     EXPECT_EQ(err.text(), "Illegal xpm data format.\n");
   }
   EXPECT_EQ(g.width(), 16);
