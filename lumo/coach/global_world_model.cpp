@@ -80,13 +80,17 @@ void GlobalWorldModel::setServerParam() {
 
 void GlobalWorldModel::setPlayerParam() {
   const PlayerParam& pp = PlayerParam::instance();
+  // A repeated player_param (a duplicated datagram) rebuilds the list rather than doubling it.
+  // A team fields eleven players, so more than eleven copies of an id can never be taken.
+  M_available_player_type_id.clear();
+  const int copies = std::min(pp.ptMax(), 11);
   if (!pp.allowMultDefaultType()) {
-    for (int i = 0; i < pp.ptMax(); ++i) {
+    for (int i = 0; i < copies; ++i) {
       M_available_player_type_id.push_back(0);
     }
   }
   for (int id = 1; id < pp.playerTypes(); ++id) {
-    for (int i = 0; i < pp.ptMax(); ++i) {
+    for (int i = 0; i < copies; ++i) {
       M_available_player_type_id.push_back(id);
     }
   }

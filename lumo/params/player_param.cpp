@@ -1,5 +1,6 @@
 #include "lumo/params/player_param.h"
 
+#include <iostream>
 #include <sstream>
 
 #include "lumo/geometry/fixed_point.h"
@@ -97,11 +98,34 @@ bool PlayerParam::parse(const char* msg, double version) {
   if (!msg) {
     return false;
   }
+  const int player_types = M_player_types;
+  const int subs_max = M_subs_max;
+  const int pt_max = M_pt_max;
+  bool result = false;
   if (version >= 8.0) {
     RCSSParamParser parser(msg);
-    return parser.parse(*M_param_map);
+    result = parser.parse(*M_param_map);
+  } else {
+    result = parseV7(msg);
   }
-  return parseV7(msg);
+
+  // The three counts size the coach's tables of types; a count that does not fit the 16 bits
+  // the server's own record gives it is refused and the previous value stays.
+  const struct {
+    const char* name;
+    int* value;
+    int previous;
+  } counts[] = {{"player_types", &M_player_types, player_types},
+                {"subs_max", &M_subs_max, subs_max},
+                {"pt_max", &M_pt_max, pt_max}};
+  for (const auto& count : counts) {
+    if (*count.value < 0 || *count.value > MAX_COUNT) {
+      std::cerr << "player_param: " << count.name << " out of range: " << *count.value << std::endl;
+      *count.value = count.previous;
+      result = false;
+    }
+  }
+  return result;
 }
 
 bool PlayerParam::parseV7(const char* msg) {

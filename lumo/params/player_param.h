@@ -48,6 +48,10 @@ class PlayerParam {
   static constexpr double DEFAULT_CATCHABLE_AREA_L_STRETCH_MIN = 1.0;
   static constexpr double DEFAULT_CATCHABLE_AREA_L_STRETCH_MAX = 1.3;
 
+  // Largest player_types, subs_max and pt_max a message may set (their field in the server's
+  // binary record is a 16-bit integer).
+  static constexpr int MAX_COUNT = 32767;
+
   // The process-wide instance, created on first use.
   static PlayerParam& instance();
 
@@ -56,7 +60,8 @@ class PlayerParam {
   ~PlayerParam();
 
   // Reads a player_param message: the named form when version is 8 or more, the positional
-  // form below 8. Returns true when the message was read.
+  // form below 8. Returns true when the message was read. A player_types, subs_max or pt_max
+  // outside 0..MAX_COUNT is reported and refused: the previous value stays, the result is false.
   bool parse(const char* msg, double version);
 
   // Reads the positional (version 7) form: player_types, subs_max, pt_max and the sixteen

@@ -232,7 +232,16 @@ TEST_F(GlobalWorldModelTest, AvailableTypesFollowPtMaxAndTheDefaultTypeRule) {
     GlobalWorldModel world;
     world.setPlayerParam();
     EXPECT_EQ(c.expected, world.availablePlayerTypeId()) << c.player_param;
+    // A repeated player_param (a duplicated datagram) gives the same list, not a longer one.
+    world.setPlayerParam();
+    EXPECT_EQ(c.expected, world.availablePlayerTypeId()) << c.player_param;
   }
+  // A team fields eleven players: a larger pt_max gives eleven copies of each id.
+  lumo_test::overridePlayerParam(
+      "(player_param (player_types 2)(pt_max 32767)(allow_mult_default_type 1))");
+  GlobalWorldModel world;
+  world.setPlayerParam();
+  EXPECT_EQ(std::vector<int>(11, 1), world.availablePlayerTypeId());
   lumo_test::restoreGame14Params();
   std::vector<int> all(18);
   for (int i = 0; i < 18; ++i) {

@@ -117,6 +117,35 @@ TEST_F(PlayerParamTest, NamedMessageWithUnknownNameAppliesTheRest) {
   EXPECT_EQ(pp.subsMax(), 5);
 }
 
+// The counts size the coach's tables: one that does not fit the record's 16 bits would make
+// it allocate without bound, so it is refused and the value before the message stays.
+TEST_F(PlayerParamTest, CountsOutOfRangeAreRefused) {
+  const struct {
+    const char* msg;
+    double version;
+    const char* report;
+  } cases[] = {
+      {"(player_param (player_types 2147483647)(subs_max 5))", 14.0,
+       "player_param: player_types out of range: 2147483647\n"},
+      {"(player_param (pt_max 40000)(subs_max 5))", 14.0,
+       "player_param: pt_max out of range: 40000\n"},
+      {"(player_param 18 5 -1)", 7.0, "player_param: pt_max out of range: -1\n"},
+  };
+  for (const auto& c : cases) {
+    pp.setDefaultParam();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(pp.parse(c.msg, c.version)) << c.msg;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(pp.playerTypes(), c.version < 8.0 ? 18 : PlayerParam::DEFAULT_PLAYER_TYPES);
+    EXPECT_EQ(pp.subsMax(), 5);
+    EXPECT_EQ(pp.ptMax(), PlayerParam::DEFAULT_PT_MAX);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(pp.parse("(player_param (player_types 32767)(pt_max 0))", 14.0));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(pp.playerTypes(), PlayerParam::MAX_COUNT);
+}
+
 TEST_F(PlayerParamTest, ToStrListsEveryValueSortedByName) {
   const std::string text = pp.toStr();
   EXPECT_EQ(text.rfind("(player_param (allow_mult_default_type true)"
