@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -21,7 +22,8 @@ BasicClient::BasicClient()
       M_server_alive(false),
       M_interval_msec(10),
       M_buffer(BUFFER_SIZE, '\0'),
-      M_compression_level(0) {
+      M_compression_level(0),
+      M_received_count(0) {
   M_compressed_message.reserve(BUFFER_SIZE);
   M_received_message.reserve(BUFFER_SIZE);
 }
@@ -63,8 +65,10 @@ void BasicClient::runOnline(SoccerAgent* agent) {
   FD_ZERO(&read_template);
   FD_SET(fd, &read_template);
 
+  using Clock = std::chrono::steady_clock;
   int timeout_count = 0;
   long waited_msec = 0;
+  Clock::time_point last_heard = Clock::now();
 
   while (M_server_alive) {
     if (exitSignal() != 0) {
@@ -89,10 +93,26 @@ void BasicClient::runOnline(SoccerAgent* agent) {
       ++timeout_count;
       waited_msec += M_interval_msec;
       agent->handleTimeout(timeout_count, static_cast<int>(waited_msec));
-    } else {
+      continue;
+    }
+
+    const long received = M_received_count;
+    agent->handleMessage();
+    if (M_received_count != received) {
       timeout_count = 0;
       waited_msec = 0;
-      agent->handleMessage();
+      last_heard = Clock::now();
+      continue;
+    }
+    // Only datagrams the socket dropped (foreign senders, cut or oversized ones) woke us: they
+    // do not show the server alive. Count the interval once the clock says it has passed, as if
+    // select had timed out, so that strangers cannot keep a coach waiting on a silent server.
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_heard);
+    if (since.count() >= waited_msec + M_interval_msec) {
+      ++timeout_count;
+      waited_msec += M_interval_msec;
+      agent->handleTimeout(timeout_count, static_cast<int>(waited_msec));
     }
   }
 }
@@ -203,6 +223,7 @@ int BasicClient::recvMessage() {
     if (M_offline_out.is_open()) {
       M_offline_out << M_received_message << '\n';
     }
+    ++M_received_count;
     return n;
   }
 }

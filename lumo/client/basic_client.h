@@ -91,6 +91,7 @@ class BasicClient {
   std::shared_ptr<GZCompressor> M_compressor;
   std::shared_ptr<GZDecompressor> M_decompressor;
   int M_compression_level;
+  long M_received_count;  // messages handed out by recvMessage, online
   std::string M_compressed_message;
   std::string M_received_message;
 };

@@ -96,6 +96,7 @@ class FaultRunTest : public ::testing::TestWithParam<FaultCase> {
     ASSERT_TRUE(M_coach.start(coach, M_dir.file("coach_out.txt"), M_dir.file("coach_err.txt"),
                               M_dir.path()));
     M_coach_status = M_coach.wait(60000);
+    M_server_outlived_coach = M_server.running();
     M_server.wait(60000);
 
     bool ok = false;
@@ -132,6 +133,7 @@ class FaultRunTest : public ::testing::TestWithParam<FaultCase> {
   ChildProcess M_server;
   ChildProcess M_coach;
   int M_coach_status = -1;
+  bool M_server_outlived_coach = false;
   JsonValue M_card;
   std::string M_out;
   std::string M_err;
@@ -152,6 +154,8 @@ TEST_P(FaultRunTest, CoachKeepsCoachingThroughTheFault) {
   EXPECT_EQ(M_coach_status, 0) << report();
   EXPECT_EQ(countOf(M_out, "DRAVIN_base coach: finished.\n"), 1) << report();
   if (c.silence) {
+    // The coach tells the silence by its own clock, while the server is still up.
+    EXPECT_TRUE(M_server_outlived_coach) << report();
     EXPECT_EQ(countOf(M_out, " seconds. server down??\n"), 1) << report();
     EXPECT_EQ(me["byes"].integer(), 0) << report();
   } else {
@@ -232,11 +236,20 @@ const FaultCase FAULT_CASES[] = {
      "bombs",
      "inflates beyond 65536 bytes. dropped."},
     {"Silence",
-     {"--fault-silence-at", std::to_string(SILENCE_AT), "--fault-silence-ms", "2500"},
+     {"--fault-silence-at", std::to_string(SILENCE_AT), "--fault-silence-ms", "4000"},
      {"--server_wait_seconds", "1"},
      "silenced",
      "",
      false,
+     true},
+    // Datagrams from strangers must not keep a silent server's coach waiting.
+    {"SilenceWhileStrangersKeepTalking",
+     {"--fault-silence-at", std::to_string(SILENCE_AT), "--fault-silence-ms", "4000",
+      "--fault-foreign-address", "0.2", "--fault-foreign-port", "0.2"},
+     {"--server_wait_seconds", "1"},
+     "silenced",
+     "BasicSocket: dropped a datagram from 127.0.0.",
+     true,
      true},
 };
 

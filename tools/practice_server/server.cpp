@@ -290,7 +290,37 @@ void PracticeServer::stayUpSilent() {
   M_silent = true;
   M_card.faults.silenced = true;
   std::cerr << "practice_server: going silent at cycle " << M_referee->cycle() << "\n";
-  serveUntil(Clock::now() + std::chrono::milliseconds(M_opts.faults.silence_ms));
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(M_opts.faults.silence_ms);
+  const FaultOptions& f = M_opts.faults;
+  if ((f.foreign_address > 0.0 && M_foreign_address.fd() >= 0) ||
+      (f.foreign_port > 0.0 && M_foreign_port.fd() >= 0)) {
+    // The server is silent but strangers are not: a datagram every 20 ms, well within the
+    // coach's wait interval, so that only its own clock can tell the server has gone quiet.
+    std::string text = f.foreign_text.empty() ? std::string("(think)") : f.foreign_text;
+    const std::size_t at = text.find("%ld");
+    if (at != std::string::npos) {
+      text.replace(at, 3, std::to_string(M_referee->cycle()));
+    }
+    text.push_back('\0');
+    while (!g_stop && Clock::now() < deadline) {
+      for (auto& s : M_sessions) {
+        if (!s->active) {
+          continue;
+        }
+        if (f.foreign_address > 0.0 && M_foreign_address.fd() >= 0) {
+          M_foreign_address.sendTo(s->address, text);
+          ++M_card.faults.foreign_address;
+        }
+        if (f.foreign_port > 0.0 && M_foreign_port.fd() >= 0) {
+          M_foreign_port.sendTo(s->address, text);
+          ++M_card.faults.foreign_port;
+        }
+      }
+      pollOnce(std::min(20, std::max(0, detail::msUntil(deadline))));
+    }
+  }
+  serveUntil(deadline);
 }
 
 void PracticeServer::finishScorecard() {
