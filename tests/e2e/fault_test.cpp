@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <string>
@@ -203,6 +204,17 @@ TEST_P(FaultRunTest, CoachKeepsCoachingThroughTheFault) {
     missing += decided.count(t) == 0;
   }
   EXPECT_LE(missing, c.silence ? 0 : injected) << report();
+
+  // One line for the test log: what was done to the coach and what it made of it.
+  std::cout << "fault run " << c.name << ": ";
+  if (c.silence) {
+    std::cout << "silent from cycle " << SILENCE_AT << ", ";
+  }
+  std::cout << injected << " injected, " << (*c.report ? countOf(M_err, c.report) : 0)
+            << " reported, " << countOf(M_err, "\n") << " error lines, "
+            << me["refused"].items().size() << " commands refused, " << decided.size()
+            << " cycles decided, " << missing << " of cycles 1.." << last << " not decided"
+            << std::endl;
 }
 
 const FaultCase FAULT_CASES[] = {
