@@ -73,7 +73,7 @@ PlayView Referee::playView() const {
   return v;
 }
 
-std::string Referee::modeWord(Mode mode, int side) const {
+std::string Referee::playModeWord(Mode mode, int side) {
   const std::string s = side == LEFT ? "_l" : "_r";
   switch (mode) {
     case Mode::BEFORE_KICK_OFF:
@@ -91,13 +91,22 @@ std::string Referee::modeWord(Mode mode, int side) const {
     case Mode::GOAL_KICK:
       return "goal_kick" + s;
     case Mode::AFTER_GOAL:
-      return "goal" + s + "_" + std::to_string(M_score[side]);
+      return "goal" + s;
     case Mode::FOUL_CHARGE:
       return "foul_charge" + s;
     case Mode::TIME_OVER:
       return "time_over";
   }
   return "play_on";
+}
+
+// The referee's announcement of a goal carries the scorer's new score ("goal_l_1").
+std::string Referee::modeWord(Mode mode, int side) const {
+  std::string word = playModeWord(mode, side);
+  if (mode == Mode::AFTER_GOAL) {
+    word += "_" + std::to_string(M_score[side]);
+  }
+  return word;
 }
 
 void Referee::setMode(Mode mode, int side) {

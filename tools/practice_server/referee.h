@@ -80,6 +80,9 @@ class Referee {
   // stoppage waits; returns the announcements stamped with the present time.
   std::vector<std::string> afterDecisions(const std::array<Action, 22>& actions);
 
+  // The play mode's word as the server names the mode ("kick_off_l", "goal_r", "play_on").
+  static std::string playModeWord(Mode mode, int side);
+
  private:
   void setMode(Mode mode, int side);
   std::string modeWord(Mode mode, int side) const;

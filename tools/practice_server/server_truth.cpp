@@ -23,31 +23,7 @@ SubPhase PracticeServer::subPhase() const {
 }
 
 std::string PracticeServer::modeWord() const {
-  const int side = M_referee->modeSide();
-  const std::string s = side == LEFT ? "_l" : "_r";
-  switch (M_referee->mode()) {
-    case Mode::BEFORE_KICK_OFF:
-      return "before_kick_off";
-    case Mode::KICK_OFF:
-      return "kick_off" + s;
-    case Mode::PLAY_ON:
-      return "play_on";
-    case Mode::KICK_IN:
-      return "kick_in" + s;
-    case Mode::FREE_KICK:
-      return "free_kick" + s;
-    case Mode::CORNER_KICK:
-      return "corner_kick" + s;
-    case Mode::GOAL_KICK:
-      return "goal_kick" + s;
-    case Mode::AFTER_GOAL:
-      return "goal" + s;
-    case Mode::FOUL_CHARGE:
-      return "foul_charge" + s;
-    case Mode::TIME_OVER:
-      return "time_over";
-  }
-  return "";
+  return Referee::playModeWord(M_referee->mode(), M_referee->modeSide());
 }
 
 std::string PracticeServer::changeType(int side, int unum, int type, const std::string& by,
