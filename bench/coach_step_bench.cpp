@@ -24,6 +24,7 @@
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
 #include "team/korvel_coach.h"
+#include "tests/support/parameter_messages.h"
 
 namespace {
 
@@ -54,22 +55,7 @@ std::vector<std::string> readLines(const std::string& name) {
 }
 
 // The parameter messages of the game, as the coach receives them after its init.
-bool loadParameters() {
-  const std::vector<std::string> lines = readLines("game_start_v14.txt");
-  bool server = false;
-  bool player = false;
-  for (const std::string& line : lines) {
-    if (line.rfind("(server_param ", 0) == 0) {
-      server = lumo::ServerParam::instance().parse(line.c_str(), 14.0);
-      lumo::PlayerTypeSet::instance().resetDefaultType();
-    } else if (line.rfind("(player_param ", 0) == 0) {
-      player = lumo::PlayerParam::instance().parse(line.c_str(), 14.0);
-    } else if (line.rfind("(player_type ", 0) == 0) {
-      lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), 14.0));
-    }
-  }
-  return server && player;
-}
+bool loadParameters() { return lumo_test::applyParameterMessages(readLines("game_start_v14.txt")); }
 
 // Puts every opponent under analysis again, as after the server's change notices.
 void restartAnalysis(lumo::GlobalWorldModel* world) {

@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "lumo/params/player_param.h"
-#include "lumo/params/player_type.h"
-#include "lumo/params/server_param.h"
+#include "tests/support/parameter_messages.h"
 
 namespace lumo_fuzz {
 
@@ -23,17 +22,11 @@ inline void loadServerParameters() {
       std::perror(path.c_str());
       std::abort();
     }
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("(server_param ", 0) == 0) {
-        lumo::ServerParam::instance().parse(line.c_str(), 14.0);
-        lumo::PlayerTypeSet::instance().resetDefaultType();
-      } else if (line.rfind("(player_param ", 0) == 0) {
-        lumo::PlayerParam::instance().parse(line.c_str(), 14.0);
-      } else if (line.rfind("(player_type ", 0) == 0) {
-        lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), 14.0));
-      }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
     }
+    lumo_test::applyParameterMessages(lines);
     return true;
   }();
   (void)loaded;

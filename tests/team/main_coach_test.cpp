@@ -16,6 +16,7 @@
 #include "lumo/params/server_param.h"
 #include "team/korvel_coach.h"
 #include "tests/support/loopback_udp.h"
+#include "tests/support/parameter_messages.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -179,16 +180,7 @@ TEST(MainCoachTest, GameOverSaysGoodbyeOnceAndExitsZero) {
 
 // The 18 player types of the real game, as the program reads them from the transcript.
 std::vector<const lumo::PlayerType*> game14Types() {
-  for (const std::string& line : lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT))) {
-    if (line.rfind("(server_param ", 0) == 0) {
-      lumo::ServerParam::instance().parse(line.c_str(), 14.0);
-      lumo::PlayerTypeSet::instance().resetDefaultType();
-    } else if (line.rfind("(player_param ", 0) == 0) {
-      lumo::PlayerParam::instance().parse(line.c_str(), 14.0);
-    } else if (line.rfind("(player_type ", 0) == 0) {
-      lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), 14.0));
-    }
-  }
+  lumo_test::applyParameterMessages(lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT)));
   std::vector<const lumo::PlayerType*> types;
   for (int id = 0; id < lumo::PlayerParam::instance().playerTypes(); ++id) {
     types.push_back(lumo::PlayerTypeSet::instance().get(id));
