@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -135,20 +136,30 @@ TEST(MainCoachTest, ConfigurationFileAndCommandLineCombine) {
   }
 }
 
-TEST(MainCoachTest, SignalDuringTheLoopSaysGoodbyeOnceAndExitsOne) {
-  lumo_test::FakeServer server;
-  ASSERT_TRUE(server.ok());
-  const ScratchDir scratch;
-  const std::string& dir = scratch.path();
-  ProgramRun child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
-  ASSERT_TRUE(server.acceptClient());
-  ASSERT_TRUE(server.sendText("(init l ok)"));
-  std::optional<std::string> eye = server.receive();
-  ASSERT_TRUE(eye);
-  EXPECT_EQ(*eye, std::string("(eye on)") + '\0');
+// The program started against a fake server, registered and past its "(eye on)".
+class RegisteredProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok());
+    child = std::make_unique<ProgramRun>(
+        PROGRAM,
+        std::vector<std::string>{"--host", "127.0.0.1", "--port", std::to_string(server.port())},
+        scratch.path());
+    ASSERT_TRUE(server.acceptClient());
+    ASSERT_TRUE(server.sendText("(init l ok)"));
+    std::optional<std::string> eye = server.receive();
+    ASSERT_TRUE(eye);
+    EXPECT_EQ(*eye, std::string("(eye on)") + '\0');
+  }
 
-  child.signal(SIGTERM);
-  const ProgramResult r = child.wait();
+  lumo_test::FakeServer server;
+  const ScratchDir scratch;
+  std::unique_ptr<ProgramRun> child;
+};
+
+TEST_F(RegisteredProgramTest, SignalDuringTheLoopSaysGoodbyeOnceAndExitsOne) {
+  child->signal(SIGTERM);
+  const ProgramResult r = child->wait();
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err, "Killed. Exiting...\n");
   EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos) << r.out;
@@ -158,18 +169,10 @@ TEST(MainCoachTest, SignalDuringTheLoopSaysGoodbyeOnceAndExitsOne) {
   EXPECT_FALSE(server.dedicated().hasPending());
 }
 
-TEST(MainCoachTest, GameOverSaysGoodbyeOnceAndExitsZero) {
-  lumo_test::FakeServer server;
-  ASSERT_TRUE(server.ok());
-  const ScratchDir scratch;
-  const std::string& dir = scratch.path();
-  ProgramRun child(PROGRAM, {"--host", "127.0.0.1", "--port", std::to_string(server.port())}, dir);
-  ASSERT_TRUE(server.acceptClient());
-  ASSERT_TRUE(server.sendText("(init l ok)"));
-  ASSERT_TRUE(server.receive());  // "(eye on)"
+TEST_F(RegisteredProgramTest, GameOverSaysGoodbyeOnceAndExitsZero) {
   ASSERT_TRUE(server.sendText("(hear 0 referee time_over)"));
 
-  const ProgramResult r = child.wait();
+  const ProgramResult r = child->wait();
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos) << r.out;
   std::optional<std::string> bye = server.receive();
