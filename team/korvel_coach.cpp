@@ -11,6 +11,7 @@
 #include "lumo/audio/audio_memory.h"
 #include "lumo/audio/say_message_parser.h"
 #include "lumo/coach/global_player_object.h"
+#include "lumo/game/side_id.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/params/player_param.h"
@@ -145,7 +146,9 @@ void KorvelCoach::doFirstSubstitute() {
         candidates.push_back(t);
       }
     }
-    for (int i = 0; i < pparam.ptMax(); ++i) {
+    // Ten field players are picked from the list: more than eleven copies of a type are never
+    // reached, and an absurd pt_max from a server would only make the sort below crawl.
+    for (int i = 0; i < std::min(pparam.ptMax(), 11); ++i) {
       candidates.push_back(t);
     }
     std::fprintf(stderr, " %d %.3f  %2d  %.1f %5.1f %5.1f  %.3f\n", t->id(), t->realSpeedMax(),
@@ -263,7 +266,7 @@ void KorvelCoach::sayPlayerTypes() {
     return;
   }
 
-  const lumo::SideID their_side = (world().ourSide() == lumo::LEFT ? lumo::RIGHT : lumo::LEFT);
+  const lumo::SideID their_side = lumo::oppositeSide(world().ourSide());
   int changes = 0;
   for (int unum = 1; unum <= 11; ++unum) {
     const int id = world().playerTypeId(their_side, unum);
@@ -280,7 +283,7 @@ void KorvelCoach::sayPlayerTypes() {
 
   std::string msg = "(player_types ";
   for (int unum = 1; unum <= 11; ++unum) {
-    char buf[8];
+    char buf[24];
     std::snprintf(buf, sizeof(buf), "(%d %d)", unum, M_opponent_player_type_id[unum - 1]);
     msg += buf;
   }

@@ -81,7 +81,9 @@ void GlobalWorldModel::setServerParam() {
 void GlobalWorldModel::setPlayerParam() {
   const PlayerParam& pp = PlayerParam::instance();
   // A repeated player_param (a duplicated datagram) rebuilds the list rather than doubling it.
-  // A team fields eleven players, so more than eleven copies of an id can never be taken.
+  // At most eleven copies of an id (a team fields eleven players): this bounds the list when a
+  // server announces an absurd pt_max. The list only loses an id per change to it and is never
+  // refilled, so with a pt_max above eleven a twelfth change to one type would be refused here.
   M_available_player_type_id.clear();
   const int copies = std::min(pp.ptMax(), 11);
   if (!pp.allowMultDefaultType()) {
