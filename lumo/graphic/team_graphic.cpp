@@ -14,6 +14,10 @@ namespace {
 // never closes a quote cannot make the reader collect it all.
 constexpr std::size_t MAX_XPM_STRING = 64 * 1024;
 
+// A character an XPM string may hold as it goes between the double quotes of a command to the
+// server: anything but a control character other than a tab (the quote itself ends a string).
+bool isXpmChar(unsigned char ch) { return (ch >= 0x20 || ch == '\t') && ch != 0x7f; }
+
 // Skips everything up to the next double quote and collects the characters up to the closing
 // one, without escape processing. False when the file ends, fails, the string grows too long or
 // holds a control character other than a tab (a C string of an XPM file cannot span lines, and
@@ -35,7 +39,7 @@ bool readXpmString(std::istream& is, std::string& str) {
     if (ch == '"') {
       return true;
     }
-    if (str.size() >= MAX_XPM_STRING || (ch < 0x20 && ch != '\t') || ch == 0x7f) {
+    if (str.size() >= MAX_XPM_STRING || !isXpmChar(static_cast<unsigned char>(ch))) {
       return false;
     }
     str += static_cast<char>(ch);
@@ -110,7 +114,7 @@ bool readXpmBody(std::istream& is, int width, int height, std::vector<std::strin
 bool isXpmText(const char* str) {
   for (const char* p = str; *p; ++p) {
     const unsigned char ch = static_cast<unsigned char>(*p);
-    if (ch == '"' || (ch < 0x20 && ch != '\t') || ch == 0x7f) {
+    if (ch == '"' || !isXpmChar(ch)) {
       return false;
     }
   }
