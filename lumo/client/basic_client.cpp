@@ -69,6 +69,12 @@ void BasicClient::runOnline(SoccerAgent* agent) {
   int timeout_count = 0;
   long waited_msec = 0;
   Clock::time_point last_heard = Clock::now();
+  // One more interval without a word from the server.
+  const auto countTimeout = [&]() {
+    ++timeout_count;
+    waited_msec += M_interval_msec;
+    agent->handleTimeout(timeout_count, static_cast<int>(waited_msec));
+  };
 
   while (M_server_alive) {
     if (exitSignal() != 0) {
@@ -90,9 +96,7 @@ void BasicClient::runOnline(SoccerAgent* agent) {
     }
 
     if (ready == 0) {
-      ++timeout_count;
-      waited_msec += M_interval_msec;
-      agent->handleTimeout(timeout_count, static_cast<int>(waited_msec));
+      countTimeout();
       continue;
     }
 
@@ -110,9 +114,7 @@ void BasicClient::runOnline(SoccerAgent* agent) {
     const auto since =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_heard);
     if (since.count() >= waited_msec + M_interval_msec) {
-      ++timeout_count;
-      waited_msec += M_interval_msec;
-      agent->handleTimeout(timeout_count, static_cast<int>(waited_msec));
+      countTimeout();
     }
   }
 }

@@ -20,11 +20,6 @@ namespace lumo {
 
 namespace {
 
-// Whether msg begins with prefix (plain byte comparison).
-bool startsWith(const char* msg, const char* prefix) {
-  return std::strncmp(msg, prefix, std::strlen(prefix)) == 0;
-}
-
 // The server counts its cycles up from 0. A cycle outside [0, MAX_CYCLE] can only come from a
 // garbled message and would make the clock's arithmetic (next cycle, steps missed) overflow.
 constexpr long MAX_CYCLE = 2147483647L;
@@ -275,7 +270,7 @@ bool CoachAgent::handleStartOffline() {
 void CoachAgent::handleExit() { finalize(); }
 
 void CoachAgent::finalize() {
-  if (client() && client()->isServerAlive()) {
+  if (client()) {
     M_impl->sendByeCommand();
   }
   std::cout << M_config.teamName() << " coach: finished." << std::endl;

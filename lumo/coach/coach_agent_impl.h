@@ -3,6 +3,7 @@
 #define LUMO_COACH_COACH_AGENT_IMPL_H
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,11 @@
 #include "lumo/game/game_time.h"
 
 namespace lumo {
+
+// Whether msg begins with prefix (plain byte comparison).
+inline bool startsWith(const char* msg, const char* prefix) {
+  return std::strncmp(msg, prefix, std::strlen(prefix)) == 0;
+}
 
 class BasicClient;
 

@@ -8,6 +8,7 @@
 #include "lumo/coach/coach_agent.h"
 #include "lumo/coach/coach_agent_impl.h"
 #include "lumo/coach/coach_command.h"
+#include "lumo/game/side_id.h"
 #include "lumo/graphic/team_graphic.h"
 #include "lumo/log/logger.h"
 #include "lumo/params/player_param.h"
@@ -15,24 +16,6 @@
 #include "lumo/params/server_param.h"
 
 namespace lumo {
-
-namespace {
-
-bool startsWith(const char* msg, const char* prefix) {
-  return std::strncmp(msg, prefix, std::strlen(prefix)) == 0;
-}
-
-SideID sideOfLetter(char c) {
-  if (c == 'l') {
-    return LEFT;
-  }
-  if (c == 'r') {
-    return RIGHT;
-  }
-  return NEUTRAL;
-}
-
-}  // namespace
 
 std::ostream& CoachAgent::Impl::printPrefix(std::ostream& os) const {
   return os << config().teamName() << " coach: " << M_agent.M_worldmodel.time();
@@ -178,7 +161,7 @@ void CoachAgent::Impl::analyzeInit(const char* msg) {
     return;
   }
 
-  const SideID our_side = sideOfLetter(side);
+  const SideID our_side = sideFromLetter(side);
   if (our_side == NEUTRAL) {
     printPrefix(std::cerr) << " received unexpected init message. " << msg << std::endl;
     client()->setServerAlive(false);
@@ -409,7 +392,7 @@ void CoachAgent::Impl::analyzeHearReferee(const char* msg) {
       printPrefix(std::cerr) << " could not parse the yellow card message [" << msg << "]"
                              << std::endl;
     }
-    world.setYellowCard(sideOfLetter(side), unum);
+    world.setYellowCard(sideFromLetter(side), unum);
   } else if (startsWith(word, "red_card")) {
     char side = '?';
     int unum = -1;
@@ -417,7 +400,7 @@ void CoachAgent::Impl::analyzeHearReferee(const char* msg) {
       printPrefix(std::cerr) << " could not parse the red card message [" << msg << "]"
                              << std::endl;
     }
-    world.setRedCard(sideOfLetter(side), unum);
+    world.setRedCard(sideFromLetter(side), unum);
   } else if (startsWith(word, "training")) {
     world.setTrainingTime(M_current_time);
   } else {
