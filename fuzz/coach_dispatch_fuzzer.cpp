@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +23,8 @@
 #include "lumo/client/basic_client.h"
 #include "lumo/compress/gzcompressor.h"
 #include "lumo/log/logger.h"
+#include "server_setup.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -35,10 +36,6 @@ void fail(const char* what) {
 class Harness {
  public:
   Harness() {
-    char dir[] = "/tmp/lumo_dispatch_fuzz_XXXXXX";
-    if (!mkdtemp(dir)) fail("mkdtemp");
-    M_dir = dir;
-
     M_fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (M_fd < 0) fail("socket");
     sockaddr_in addr{};
@@ -50,9 +47,9 @@ class Harness {
     const std::string port = std::to_string(ntohs(addr.sin_port));
 
     std::vector<const char*> argv = {
-        "korvel_coach", "--host",      "127.0.0.1",   "--port",
-        port.c_str(),   "--team_name", "DRAVIN_base", "--use_team_graphic",
-        "on",           "--log_dir",   M_dir.c_str(), "--server_wait_seconds",
+        "korvel_coach", "--host",      "127.0.0.1",          "--port",
+        port.c_str(),   "--team_name", "DRAVIN_base",        "--use_team_graphic",
+        "on",           "--log_dir",   M_dir.path().c_str(), "--server_wait_seconds",
         "1000"};
     for (const char* const* o = lumo_fuzz::debugOptions(); *o; ++o) {
       argv.push_back(*o);
@@ -73,20 +70,12 @@ class Harness {
     }
 
     deliver("(init l ok)");
-    std::ifstream in(std::string(LUMO_SOURCE_DIR) + "/tests/data/param_messages_v14.txt");
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lumo_fuzz::parameterMessageLines()) {
       deliver(line);
     }
   }
 
-  ~Harness() {
-    close(M_fd);
-    const std::string cmd = "rm -rf '" + M_dir + "'";
-    if (std::system(cmd.c_str()) != 0) {
-      std::perror("rm");
-    }
-  }
+  ~Harness() { close(M_fd); }
 
   bool alive() const { return M_client.isServerAlive(); }
   void exit() { M_coach.handleExit(); }
@@ -114,7 +103,7 @@ class Harness {
 
     // The debug log only grows; start it afresh now and then.
     if (++M_count % 2000 == 0) {
-      lumo::dlog.open(M_dir + "/DRAVIN_base-coach.log");
+      lumo::dlog.open(M_dir.file("DRAVIN_base-coach.log"));
     }
   }
 
@@ -137,7 +126,7 @@ class Harness {
     }
   }
 
-  std::string M_dir;
+  lumo_test::ScratchDir M_dir;
   int M_fd = -1;
   sockaddr_in M_coach_addr{};
   socklen_t M_coach_len = 0;

@@ -11,38 +11,13 @@
 
 #include "fuzz_coach.h"
 #include "lumo/client/basic_client.h"
-
-namespace {
-
-struct LogDir {
-  std::string path;
-  LogDir() {
-    char dir[] = "/tmp/lumo_offline_fuzz_XXXXXX";
-    if (!mkdtemp(dir)) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    path = dir;
-  }
-  ~LogDir() {
-    const std::string cmd = "rm -rf '" + path + "'";
-    if (std::system(cmd.c_str()) != 0) {
-      std::perror("rm");
-    }
-  }
-};
-
-}  // namespace
+#include "temp_file.h"
+#include "tests/support/child_process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const LogDir dir;
-  const std::string log_path = dir.path + "/DRAVIN_base-coach.ocl";
-  FILE* file = std::fopen(log_path.c_str(), "wb");
-  if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size)) {
-    std::perror(log_path.c_str());
-    std::abort();
-  }
-  std::fclose(file);
+  static const lumo_test::ScratchDir dir;
+  const std::string log_path = dir.file("DRAVIN_base-coach.ocl");
+  lumo_fuzz::writeFile(log_path, data, size);
 
   std::vector<const char*> argv = {"korvel_coach",
                                    "--offline_client_mode",
@@ -52,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    "on",
                                    "--debug_server_logging",
                                    "--log_dir",
-                                   dir.path.c_str()};
+                                   dir.path().c_str()};
   for (const char* const* o = lumo_fuzz::debugOptions(); *o; ++o) {
     argv.push_back(*o);
   }

@@ -12,6 +12,16 @@
 
 namespace lumo_fuzz {
 
+// Writes the bytes as the file's whole content; aborts when it cannot.
+inline void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size)) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  std::fclose(file);
+}
+
 class TempFile {
  public:
   explicit TempFile(const char* name_template) : M_path(name_template) {
@@ -29,14 +39,7 @@ class TempFile {
   const std::string& path() const { return M_path; }
 
   // Replaces the file's content with the bytes.
-  void write(const std::uint8_t* data, std::size_t size) const {
-    FILE* file = std::fopen(M_path.c_str(), "wb");
-    if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size)) {
-      std::perror(M_path.c_str());
-      std::abort();
-    }
-    std::fclose(file);
-  }
+  void write(const std::uint8_t* data, std::size_t size) const { writeFile(M_path, data, size); }
 
  private:
   std::string M_path;
