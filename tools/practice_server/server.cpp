@@ -74,6 +74,7 @@ bool PracticeServer::start(std::string* error) {
   M_referee = std::make_unique<Referee>(*M_world, mc);
   M_brain = std::make_unique<TeamBrain>(M_opts.seed * 31 + 7);
   M_brain->setSetPlayDelay(M_opts.set_play_delay);
+  M_brain->setPointDuration(M_params.intValue("point_to_duration"));
   TypeLimits limits;
   limits.player_types = player_types;
   limits.subs_max = M_params.intValue("subs_max");
@@ -297,27 +298,17 @@ void PracticeServer::stayUpSilent() {
       (f.foreign_port > 0.0 && M_foreign_port.fd() >= 0)) {
     // The server is silent but strangers are not: a datagram every 20 ms, well within the
     // coach's wait interval, so that only its own clock can tell the server has gone quiet.
-    std::string text = f.foreign_text.empty() ? std::string("(think)") : f.foreign_text;
-    const std::size_t at = text.find("%ld");
-    if (at != std::string::npos) {
-      text.replace(at, 3, std::to_string(M_referee->cycle()));
-    }
-    text.push_back('\0');
+    Clock::time_point next_send = Clock::now();
     while (!g_stop && Clock::now() < deadline) {
-      for (auto& s : M_sessions) {
-        if (!s->active) {
-          continue;
-        }
-        if (f.foreign_address > 0.0 && M_foreign_address.fd() >= 0) {
-          M_foreign_address.sendTo(s->address, text);
-          ++M_card.faults.foreign_address;
-        }
-        if (f.foreign_port > 0.0 && M_foreign_port.fd() >= 0) {
-          M_foreign_port.sendTo(s->address, text);
-          ++M_card.faults.foreign_port;
+      if (Clock::now() >= next_send) {
+        next_send += std::chrono::milliseconds(20);
+        for (auto& s : M_sessions) {
+          if (s->active) {
+            sendForeign(*s, true);
+          }
         }
       }
-      pollOnce(std::min(20, std::max(0, detail::msUntil(deadline))));
+      pollOnce(std::max(0, std::min(detail::msUntil(next_send), detail::msUntil(deadline))));
     }
   }
   serveUntil(deadline);

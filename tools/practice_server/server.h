@@ -93,6 +93,7 @@ class PracticeServer {
   void sendStartUp(CoachSession& s);
   void sendSays();
   void injectStepFaults();
+  void sendForeign(CoachSession& s, bool always);
   bool faultsActive() const;
 
   // Rules and truth.

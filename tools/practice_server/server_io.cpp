@@ -310,12 +310,11 @@ void PracticeServer::sendSays() {
   }
 }
 
-void PracticeServer::injectStepFaults() {
-  if (!faultsActive()) {
-    return;
-  }
+// Datagrams from the foreign senders to a coach, each sent with its fault's probability (or
+// always). The text is --fault-foreign-text or, without it, a
+// rotation of messages the coach would act on if it believed them.
+void PracticeServer::sendForeign(CoachSession& s, bool always) {
   const FaultOptions& f = M_opts.faults;
-  const long cycle = M_referee->cycle();
   static const char* const ROTATION[] = {
       "(hear %ld referee time_over)",
       "(change_player_type 5 3)",
@@ -323,6 +322,33 @@ void PracticeServer::injectStepFaults() {
       "(ok compression 9)",
       "(see_global %ld ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0))",
       "(think)"};
+  const auto text = [&]() {
+    std::string t = f.foreign_text.empty() ? ROTATION[M_foreign_rotation++ % 6] : f.foreign_text;
+    const std::size_t at = t.find("%ld");
+    if (at != std::string::npos) {
+      t.replace(at, 3, std::to_string(M_referee->cycle()));
+    }
+    t.push_back('\0');
+    return t;
+  };
+  if (f.foreign_address > 0.0 && M_foreign_address.fd() >= 0 &&
+      (always || M_fault_rng.chance(f.foreign_address))) {
+    M_foreign_address.sendTo(s.address, text());
+    ++M_card.faults.foreign_address;
+  }
+  if (f.foreign_port > 0.0 && M_foreign_port.fd() >= 0 &&
+      (always || M_fault_rng.chance(f.foreign_port))) {
+    M_foreign_port.sendTo(s.address, text());
+    ++M_card.faults.foreign_port;
+  }
+}
+
+void PracticeServer::injectStepFaults() {
+  if (!faultsActive()) {
+    return;
+  }
+  const FaultOptions& f = M_opts.faults;
+  const long cycle = M_referee->cycle();
   for (auto& s : M_sessions) {
     if (!s->active || M_silent) {
       continue;
@@ -344,28 +370,7 @@ void PracticeServer::injectStepFaults() {
       sendRaw(*s, junk);
       ++M_card.faults.garbage;
     }
-    const auto foreignText = [&]() {
-      std::string pattern =
-          f.foreign_text.empty() ? ROTATION[M_foreign_rotation++ % 6] : f.foreign_text;
-      char buf[512];
-      std::snprintf(buf, sizeof(buf), "%s", pattern.c_str());
-      std::string text = buf;
-      const std::size_t at = text.find("%ld");
-      if (at != std::string::npos) {
-        text.replace(at, 3, std::to_string(cycle));
-      }
-      text.push_back('\0');
-      return text;
-    };
-    if (f.foreign_address > 0.0 && M_foreign_address.fd() >= 0 &&
-        M_fault_rng.chance(f.foreign_address)) {
-      M_foreign_address.sendTo(s->address, foreignText());
-      ++M_card.faults.foreign_address;
-    }
-    if (f.foreign_port > 0.0 && M_foreign_port.fd() >= 0 && M_fault_rng.chance(f.foreign_port)) {
-      M_foreign_port.sendTo(s->address, foreignText());
-      ++M_card.faults.foreign_port;
-    }
+    sendForeign(*s, false);
     if (f.bomb_at >= 0 && cycle >= f.bomb_at && s->compression >= 0 && !s->bombed) {
       sendRaw(*s, M_bomb);
       s->bombed = true;

@@ -33,13 +33,12 @@ Action TeamBrain::attackBall(const World& world, const Player& p) {
 }
 
 void TeamBrain::moveHeadsAndArms(World* world) {
-  const int point_duration = std::max(1, world->params().intValue("point_to_duration"));
   for (Player& p : world->players()) {
     if (M_rng.chance(0.02)) {
       p.neck = std::round(M_rng.uniform(-90.0, 90.0));
     }
     if (p.point_cycles == 0 && M_rng.chance(0.003)) {
-      p.point_cycles = point_duration;
+      p.point_cycles = M_point_duration;
       p.point_dir = std::round(M_rng.uniform(-180.0, 180.0));
     }
   }

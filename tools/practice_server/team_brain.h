@@ -6,6 +6,7 @@
 #ifndef PRACTICE_SERVER_TEAM_BRAIN_H
 #define PRACTICE_SERVER_TEAM_BRAIN_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -35,6 +36,8 @@ class TeamBrain {
 
   // Least number of steps a set play lasts before its taker kicks.
   void setSetPlayDelay(int steps) { M_set_play_delay = steps; }
+  // How many steps a pointing arm stays up (the server's point_to_duration, at least 1).
+  void setPointDuration(int steps) { M_point_duration = std::max(1, steps); }
 
   std::array<Action, 22> decide(const World& world, const PlayView& view);
   // Now and then a player turns its neck or points its arm somewhere for a while.
@@ -48,6 +51,7 @@ class TeamBrain {
   Rng M_rng;
   std::set<int> M_sprinters;
   int M_set_play_delay = 5;
+  int M_point_duration = 1;
 };
 
 }  // namespace practice
