@@ -7,6 +7,8 @@
 #ifndef PRACTICE_SERVER_SERVER_H
 #define PRACTICE_SERVER_SERVER_H
 
+#include <poll.h>
+
 #include <array>
 #include <chrono>
 #include <memory>
@@ -77,7 +79,10 @@ class PracticeServer {
   // Incoming datagrams.
   bool pollOnce(int timeout_ms);
   void readListen();
-  void readSession(CoachSession& s, Udp& from_socket, bool misdirected);
+  void readSession(CoachSession& s, Udp& from_socket);
+  // The text of a coach's datagram in the receive buffer, inflated once the coach has asked
+  // for compression; false (counted as undecodable) when it cannot be.
+  bool decodeCommand(CoachSession& s, long len, std::string* text);
   void handleInit(const std::string& text, const sockaddr_in& from);
   void dispatch(CoachSession& s, const std::string& text);
   void reply(CoachSession& s, const std::string& command, const std::string& text);
@@ -135,6 +140,8 @@ class PracticeServer {
   std::array<double, 22> M_heard_recovery{};
   EchoProbe M_echo;
   std::string M_recv_buffer;
+  std::vector<pollfd> M_poll_fds;  // reused by every poll
+  std::vector<CoachSession*> M_poll_owners;
   std::string M_bomb;  // prepared once when the bomb fault is asked for
 };
 

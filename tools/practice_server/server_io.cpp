@@ -15,8 +15,10 @@
 namespace practice {
 
 bool PracticeServer::pollOnce(int timeout_ms) {
-  std::vector<pollfd> fds;
-  std::vector<CoachSession*> owners;
+  std::vector<pollfd>& fds = M_poll_fds;
+  std::vector<CoachSession*>& owners = M_poll_owners;
+  fds.clear();
+  owners.clear();
   fds.push_back({M_listen.fd(), POLLIN, 0});
   owners.push_back(nullptr);
   for (auto& s : M_sessions) {
@@ -42,7 +44,7 @@ bool PracticeServer::pollOnce(int timeout_ms) {
       continue;
     }
     if (owners[i]) {
-      readSession(*owners[i], *owners[i]->socket, false);
+      readSession(*owners[i], *owners[i]->socket);
     } else if (foreign && fds[i].fd == M_foreign_port.fd()) {
       // A coach that followed the foreign port sends its commands here.
       sockaddr_in from{};
@@ -51,22 +53,33 @@ bool PracticeServer::pollOnce(int timeout_ms) {
         for (auto& s : M_sessions) {
           if (s->active && sameAddress(s->address, from)) {
             ++M_card.coaches[s->card].misdirected;
-            std::string data(M_recv_buffer.data(), static_cast<std::size_t>(len));
             std::string text;
-            if (s->compression >= 0) {
-              if (!inflateMessage(data, &text)) {
-                ++M_card.coaches[s->card].undecodable;
-                continue;
-              }
-            } else {
-              text = data;
+            if (!decodeCommand(*s, len, &text)) {
+              continue;
             }
-            text = text.substr(0, text.find('\0'));
+            const std::size_t zero = text.find('\0');
+            if (zero != std::string::npos) {
+              text.resize(zero);
+            }
             dispatch(*s, text);
           }
         }
       }
     }
+  }
+  return true;
+}
+
+bool PracticeServer::decodeCommand(CoachSession& s, long len, std::string* text) {
+  const std::string_view data(M_recv_buffer.data(), static_cast<std::size_t>(len));
+  if (s.compression < 0) {
+    text->assign(data);
+    return true;
+  }
+  // A coach must compress once it asked for compression; a plain datagram is dropped.
+  if (!inflateMessage(data, text)) {
+    ++M_card.coaches[s.card].undecodable;
+    return false;
   }
   return true;
 }
@@ -81,7 +94,7 @@ void PracticeServer::readListen() {
   }
 }
 
-void PracticeServer::readSession(CoachSession& s, Udp& socket, bool misdirected) {
+void PracticeServer::readSession(CoachSession& s, Udp& socket) {
   sockaddr_in from{};
   long len;
   while ((len = socket.receive(&M_recv_buffer[0], detail::RECV_SIZE, &from)) >= 0) {
@@ -93,25 +106,17 @@ void PracticeServer::readSession(CoachSession& s, Udp& socket, bool misdirected)
       // Gone: counted, not answered.
       ++card.after_bye;
       std::string text;
-      if (s.compression < 0 || !inflateMessage(std::string(M_recv_buffer.data(), len), &text)) {
+      if (s.compression < 0 ||
+          !inflateMessage(std::string_view(M_recv_buffer.data(), static_cast<std::size_t>(len)),
+                          &text)) {
         text.assign(M_recv_buffer.data(), static_cast<std::size_t>(len));
       }
       card.byes += text.compare(0, 5, "(bye)") == 0;
       continue;
     }
-    if (misdirected) {
-      ++card.misdirected;
-    }
-    const std::string data(M_recv_buffer.data(), static_cast<std::size_t>(len));
     std::string text;
-    if (s.compression >= 0) {
-      // A coach must compress once it asked for compression; a plain datagram is dropped.
-      if (!inflateMessage(data, &text)) {
-        ++card.undecodable;
-        continue;
-      }
-    } else {
-      text = data;
+    if (!decodeCommand(s, len, &text)) {
+      continue;
     }
     const std::size_t zero = text.find('\0');
     if (zero == std::string::npos) {
