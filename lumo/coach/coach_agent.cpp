@@ -375,14 +375,18 @@ void CoachAgent::Impl::parse(const char* msg) {
 // Clock
 //
 
-bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global) {
+bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest) {
   long cycle = 0;
-  if (!scanMessageCycle(msg, &cycle) || cycle < 0 || cycle > MAX_CYCLE) {
+  ScanCursor cursor(msg, msg + std::strlen(msg));
+  if (!scanMessageCycle(&cursor, &cycle) || cycle < 0 || cycle > MAX_CYCLE) {
     std::cerr << config().teamName() << " coach:" << M_agent.M_worldmodel.time()
               << " ***ERROR*** failed to parse time msg=[" << msg << "]" << std::endl;
     return false;
   }
   updateCurrentTime(cycle, by_see_global);
+  if (rest) {
+    *rest = cursor;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "lumo/coach/coach_agent.h"
 #include "lumo/coach/coach_audio_sensor.h"
 #include "lumo/coach/global_visual_sensor.h"
+#include "lumo/coach/scan_cursor.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
 
@@ -39,7 +40,9 @@ class CoachAgent::Impl {
 
   // Dispatch, clock and decision (coach_agent.cpp).
   void parse(const char* msg);
-  bool analyzeCycle(const char* msg, bool by_see_global);
+  // Reads the message's cycle and moves the clock; rest, when given, is left just after the
+  // cycle number.
+  bool analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest = nullptr);
   void updateCurrentTime(std::int64_t cycle, bool by_see_global);
   void updateServerStatus();
   void analyzeSeeGlobal(const char* msg);

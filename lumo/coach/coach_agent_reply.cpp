@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "lumo/client/basic_client.h"
 #include "lumo/coach/coach_agent.h"
@@ -341,20 +342,21 @@ void CoachAgent::Impl::analyzeInclude(const char* msg) {
 //
 
 void CoachAgent::Impl::analyzeHear(const char* msg) {
-  if (!analyzeCycle(msg, false)) {
+  // The sender follows the cycle: "(hear %ld %127s " as the C library reads it.
+  ScanCursor rest(msg, msg);
+  if (!analyzeCycle(msg, false, &rest)) {
     return;
   }
 
-  long cycle = 0;
-  char sender[128];
-  if (std::sscanf(msg, "(hear %ld %127s ", &cycle, sender) != 2) {
+  std::string_view sender;
+  if (!rest.readWord(127, &sender)) {
     printPrefix(std::cerr) << " Error. failed to parse audio sender. [" << msg << std::endl;
     return;
   }
 
-  if (std::strcmp(sender, "referee") == 0) {
+  if (sender == "referee") {
     analyzeHearReferee(msg);
-  } else if (startsWith(sender, "(p")) {
+  } else if (sender.substr(0, 2) == "(p") {
     analyzeHearPlayer(msg);
   }
   // Any other sender (the trainer) is not followed.

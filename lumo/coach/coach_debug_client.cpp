@@ -54,8 +54,8 @@ bool CoachDebugClient::connect(const std::string& host, int port) {
     return true;
   }
   // The report text carries the fixed number 188, whatever line this code is on.
-  std::cout << "coach_debug_client " << 188 << ":cannot connect to the debug server host=["
-            << host << "] port=[" << port << "]" << std::endl;
+  std::cout << "coach_debug_client " << 188 << ":cannot connect to the debug server host=[" << host
+            << "] port=[" << port << "]" << std::endl;
   M_socket.reset();
   M_server_mode = false;
   return false;

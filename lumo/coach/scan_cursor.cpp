@@ -353,8 +353,12 @@ bool ScanCursor::skipTo(char c) {
 
 bool scanMessageCycle(const char* msg, long* cycle) {
   ScanCursor cursor(msg, msg + std::strlen(msg));
+  return scanMessageCycle(&cursor, cycle);
+}
+
+bool scanMessageCycle(ScanCursor* cursor, long* cycle) {
   std::string_view word;
-  return cursor.literal("(") && cursor.readWord(15, &word) && cursor.readLong(cycle);
+  return cursor->literal("(") && cursor->readWord(15, &word) && cursor->readLong(cycle);
 }
 
 }  // namespace lumo

@@ -69,6 +69,8 @@ class ScanCursor {
 // characters and a number, the cycle of the server messages that carry one. Reads only as far
 // as the number; false when the message does not begin so.
 bool scanMessageCycle(const char* msg, long* cycle);
+// The same from the cursor, which is left just after the number.
+bool scanMessageCycle(ScanCursor* cursor, long* cycle);
 
 }  // namespace lumo
 

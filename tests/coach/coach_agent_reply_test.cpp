@@ -181,6 +181,15 @@ TEST_F(CoachAgentReplyTest, RefereeCardsTrainingAndUnknownWords) {
             "DRAVIN_base coach: [1, 0] Unknown playmode string.no_such_mode\n"
             "DRAVIN_base coach: [1, 0] ***ERROR*** Failed to scan playmode.(hear 1 referee )\n");
 
+  // The sender is the word after the cycle: a lone cycle has none, a longer word is not the
+  // referee, and the trainer is not followed.
+  const auto mode_before = s.agent().world().gameMode().type();
+  testing::internal::CaptureStderr();
+  s.deliver({"(hear 1 ", "(hear 1 refereex drop_ball)", "(hear 1 coach drop_ball)"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "DRAVIN_base coach: [1, 0] Error. failed to parse audio sender. [(hear 1 \n");
+  EXPECT_EQ(s.agent().world().gameMode().type(), mode_before);
+
   s.deliver({"(hear 1 referee drop_ball)"});
   lumo::GameMode drop_ball;
   EXPECT_EQ(s.agent().world().gameMode().type(), drop_ball.parse("drop_ball").first);
