@@ -175,14 +175,7 @@ void CoachAgent::Impl::setDebugFlags() {
 }
 
 std::string CoachAgent::Impl::logFilePath(const std::string& ext) const {
-  std::string path = config().logDir();
-  if (!path.empty() && path.back() != '/') {
-    path += '/';
-  }
-  path += config().teamName();
-  path += "-coach";
-  path += ext;
-  return path;
+  return coachFilePath(config().logDir(), config().teamName(), ext);
 }
 
 bool CoachAgent::Impl::openOfflineLog() {

@@ -121,4 +121,16 @@ void CoachConfig::createParamMap(ParamMap& param_map) {
       "debug log level: action chain.");
 }
 
+std::string coachFilePath(const std::string& dir, const std::string& team_name,
+                          const std::string& ext) {
+  std::string path = dir;
+  if (!path.empty() && path.back() != '/') {
+    path += '/';
+  }
+  path += team_name;
+  path += "-coach";
+  path += ext;
+  return path;
+}
+
 }  // namespace lumo

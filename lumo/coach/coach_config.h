@@ -132,6 +132,11 @@ class CoachConfig {
   bool M_debug_action_chain;
 };
 
+// The path of one of the coach's files: "<dir>/<team_name>-coach<ext>" (no slash added after
+// an empty dir or one that ends with a slash).
+std::string coachFilePath(const std::string& dir, const std::string& team_name,
+                          const std::string& ext);
+
 }  // namespace lumo
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "lumo/coach/coach_config.h"
 #include "lumo/coach/global_world_model.h"
 #include "lumo/network/udp_socket.h"
 
@@ -65,13 +66,7 @@ bool CoachDebugClient::open(const std::string& dir, const std::string& name) {
   if (M_out.is_open()) {
     M_out.close();
   }
-  std::string path = dir;
-  if (!path.empty() && path.back() != '/') {
-    path += '/';
-  }
-  path += name;
-  path += "-coach.dcl";
-
+  const std::string path = coachFilePath(dir, name, ".dcl");
   M_out.clear();
   M_out.open(path, std::ios::out | std::ios::trunc);
   if (!M_out.is_open()) {
