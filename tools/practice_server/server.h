@@ -97,6 +97,10 @@ class PracticeServer {
   void broadcast(const std::string& text);
   void sendStartUp(CoachSession& s);
   void sendSays();
+  // Tells one coach of a player's new type: its own team's coach hears the type, the other
+  // coach only the uniform number (and its scorecard records the change).
+  void noticeTypeChange(CoachSession& s, int side, int unum, int type, int from,
+                        const std::string& by);
   void injectStepFaults();
   void sendForeign(CoachSession& s, bool always);
   bool faultsActive() const;

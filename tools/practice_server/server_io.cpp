@@ -266,25 +266,11 @@ void PracticeServer::sendStartUp(CoachSession& s) {
     send(s, t.message(s.version));
   }
   // Players whose type is not the default one any more, left team first.
-  CoachCard& card = M_card.coaches[s.card];
   for (const Player& p : M_world->players()) {
     if (p.type_id == 0) {
       continue;
     }
-    if (p.side == s.side) {
-      send(s,
-           "(change_player_type " + std::to_string(p.unum) + " " + std::to_string(p.type_id) + ")");
-    } else {
-      send(s, "(change_player_type " + std::to_string(p.unum) + ")");
-      OpponentChange ch;
-      ch.unum = p.unum;
-      ch.type = p.type_id;
-      ch.previous = 0;
-      ch.cycle = M_referee->cycle();
-      ch.mode = modeWord();
-      ch.by = "before_registration";
-      card.opponent_changes.push_back(ch);
-    }
+    noticeTypeChange(s, p.side, p.unum, p.type_id, 0, "before_registration");
   }
   if (s.version >= 8.0) {
     send(s, "(clang (ver (p \"" + M_names.left + "\" 2) 7 8))");

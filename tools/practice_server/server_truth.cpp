@@ -56,21 +56,8 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
     M_card.coaches[requester->card].substitutions.push_back(sub);
   }
   for (auto& s : M_sessions) {
-    if (!s->active) {
-      continue;
-    }
-    if (s->side == side) {
-      send(*s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
-    } else {
-      send(*s, "(change_player_type " + std::to_string(unum) + ")");
-      OpponentChange ch;
-      ch.unum = unum;
-      ch.type = type;
-      ch.previous = from;
-      ch.cycle = cycle;
-      ch.mode = modeWord();
-      ch.by = by;
-      M_card.coaches[s->card].opponent_changes.push_back(ch);
+    if (s->active) {
+      noticeTypeChange(*s, side, unum, type, from, by);
     }
   }
   if (requester) {
@@ -78,6 +65,24 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
          "(ok change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
   }
   return "";
+}
+
+void PracticeServer::noticeTypeChange(CoachSession& s, int side, int unum, int type, int from,
+                                      const std::string& by) {
+  if (s.side == side) {
+    send(s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+    return;
+  }
+  // The opponents' coach learns only that the player changed; the scorecard keeps the truth.
+  send(s, "(change_player_type " + std::to_string(unum) + ")");
+  OpponentChange ch;
+  ch.unum = unum;
+  ch.type = type;
+  ch.previous = from;
+  ch.cycle = M_referee->cycle();
+  ch.mode = modeWord();
+  ch.by = by;
+  M_card.coaches[s.card].opponent_changes.push_back(ch);
 }
 
 void PracticeServer::kickOffTypes() {
@@ -99,22 +104,8 @@ void PracticeServer::kickOffTypes() {
       const int from = p.type_id;
       M_world->changeType(p, change.second);
       for (auto& s : M_sessions) {
-        if (!s->active) {
-          continue;
-        }
-        if (s->side == side) {
-          send(*s, "(change_player_type " + std::to_string(change.first) + " " +
-                       std::to_string(change.second) + ")");
-        } else {
-          send(*s, "(change_player_type " + std::to_string(change.first) + ")");
-          OpponentChange ch;
-          ch.unum = change.first;
-          ch.type = change.second;
-          ch.previous = from;
-          ch.cycle = M_referee->cycle();
-          ch.mode = modeWord();
-          ch.by = "server";
-          M_card.coaches[s->card].opponent_changes.push_back(ch);
+        if (s->active) {
+          noticeTypeChange(*s, side, change.first, change.second, from, "server");
         }
       }
     }
