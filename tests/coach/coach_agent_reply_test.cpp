@@ -36,12 +36,7 @@ class CountingAgent : public lumo::CoachAgent {
 
 using Session = lumo_test::CoachSession<CountingAgent>;
 using Messages = std::vector<std::string>;
-
-std::string view(long cycle) {
-  return "(see_global " + std::to_string(cycle) +
-         " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) ((p \"DRAVIN_base\" 1 goalie) -50 0 0 0 "
-         "0 0) ((p \"RIVAL\" 1 goalie) 50 0 0 0 180 0))";
-}
+using lumo_test::goaliesView;
 
 // One 8 x 8 tile of one colour.
 const char* const ONE_TILE[] = {"8 8 1 1",  "a c #FF0000", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa",
@@ -68,7 +63,7 @@ class CoachAgentReplyTest : public ::testing::Test {
 TEST_F(CoachAgentReplyTest, AcknowledgementsPrintTheirLines) {
   Session s;
   registerAs(s);
-  s.deliver({view(0)});
+  s.deliver({goaliesView(0)});
   const struct {
     std::string reply;
     std::string out;
@@ -157,7 +152,7 @@ TEST_F(CoachAgentReplyTest, NoticesGoToTheErrorStream) {
 TEST_F(CoachAgentReplyTest, RefereeCardsTrainingAndUnknownWords) {
   Session s;
   registerAs(s);
-  s.deliver({view(0), "(hear 0 referee kick_off_l)", view(1)});
+  s.deliver({goaliesView(0), "(hear 0 referee kick_off_l)", goaliesView(1)});
 
   s.deliver({"(hear 1 referee yellow_card_r_7)", "(hear 1 referee red_card_l_3)"});
   EXPECT_TRUE(s.agent().world().isYellowCarded(RIGHT, 7));
@@ -212,7 +207,7 @@ TEST_F(CoachAgentReplyTest, ParameterMessagesAreStoredAndHooksCalled) {
 TEST_F(CoachAgentReplyTest, ChangePlayerTypeRefusesBadNumbers) {
   Session s;
   registerAs(s);
-  s.deliver({view(0)});
+  s.deliver({goaliesView(0)});
   const struct {
     int unum;
     int type;
@@ -239,7 +234,7 @@ TEST_F(CoachAgentReplyTest, ChangePlayerTypeRefusesBadNumbers) {
 TEST_F(CoachAgentReplyTest, FreeformLengthAndQuotes) {
   Session s;
   registerAs(s);
-  s.deliver({view(0)});
+  s.deliver({goaliesView(0)});
   const std::string longest(20, 'x');
   const struct {
     std::string msg;
@@ -284,11 +279,12 @@ TEST_F(CoachAgentReplyTest, FreeformFollowsThePlayModeRules) {
     SCOPED_TRACE(c.version);
     Session s({"--version", c.version});
     registerAs(s);
-    s.deliver({view(0)});
+    s.deliver({goaliesView(0)});
     EXPECT_TRUE(s.agent().doSayFreeform("hello"));
     EXPECT_EQ(s.sent(), Messages{c.before_kick_off});
 
-    s.deliver({"(hear 0 referee kick_off_l)", view(1), "(hear 1 referee play_on)", view(2)});
+    s.deliver({"(hear 0 referee kick_off_l)", goaliesView(1), "(hear 1 referee play_on)",
+               goaliesView(2)});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(s.agent().doSayFreeform("hello"));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -312,8 +308,8 @@ TEST_F(CoachAgentReplyTest, TeamGraphicCallsAreLimitedPerTimeAndAgent) {
   Session b;
   registerAs(a);
   registerAs(b);
-  a.deliver({view(0)});
-  b.deliver({view(0)});
+  a.deliver({goaliesView(0)});
+  b.deliver({goaliesView(0)});
 
   for (int i = 0; i < 32; ++i) {
     EXPECT_TRUE(a.agent().doTeamGraphic(0, 0, graphic)) << i;
@@ -331,7 +327,7 @@ TEST_F(CoachAgentReplyTest, TeamGraphicCallsAreLimitedPerTimeAndAgent) {
   EXPECT_TRUE(b.agent().doTeamGraphic(0, 0, graphic));
 
   // A missing tile counts as a call and is reported.
-  a.deliver({view(0)});
+  a.deliver({goaliesView(0)});
   testing::internal::CaptureStderr();
   EXPECT_FALSE(a.agent().doTeamGraphic(1, 0, graphic));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -31,12 +31,7 @@ class RecordingAgent : public lumo::CoachAgent {
 
 using Session = lumo_test::CoachSession<RecordingAgent>;
 using Messages = std::vector<std::string>;
-
-std::string view(long cycle) {
-  return "(see_global " + std::to_string(cycle) +
-         " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) ((p \"DRAVIN_base\" 1 goalie) -50 0 0 0 "
-         "0 0) ((p \"RIVAL\" 1 goalie) 50 0 0 0 180 0))";
-}
+using lumo_test::goaliesView;
 
 class CoachAgentTest : public ::testing::Test {
  protected:
@@ -95,7 +90,7 @@ TEST_F(CoachAgentTest, CompressionStartsWhenTheServerConfirmsIt) {
 
   // From now on both directions are zlib streams.
   const std::string zero(1, '\0');
-  ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate(view(0) + zero, 3)));
+  ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate(goaliesView(0) + zero, 3)));
   ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate("(think)" + zero, 3)));
   s.agent().handleMessage();
   EXPECT_EQ(s.agent().decisions, std::vector<GameTime>{GameTime(0, 1)});
@@ -149,9 +144,9 @@ TEST_F(CoachAgentTest, RefusedRegistrationEndsTheRunAtOnce) {
 TEST_F(CoachAgentTest, StoppedClockCountsViewsAndIgnoresHearMessages) {
   Session s;
   registerLeft(s);
-  s.deliver({view(0), "(think)"});
-  s.deliver({"(hear 0 referee before_kick_off)", view(0), "(think)"});
-  s.deliver({"(hear 0 (p \"RIVAL\" 2) \"w\")", view(0), "(think)"});
+  s.deliver({goaliesView(0), "(think)"});
+  s.deliver({"(hear 0 referee before_kick_off)", goaliesView(0), "(think)"});
+  s.deliver({"(hear 0 (p \"RIVAL\" 2) \"w\")", goaliesView(0), "(think)"});
   EXPECT_EQ(s.agent().decisions, (std::vector<GameTime>{{0, 1}, {0, 2}, {0, 3}}));
 }
 
@@ -164,18 +159,18 @@ TEST_F(CoachAgentTest, ReturnFromStoppedClock) {
     SCOPED_TRACE(c.next_cycle);
     Session s;
     registerLeft(s);
-    Messages messages = {view(0), "(hear 0 referee kick_off_l)"};
+    Messages messages = {goaliesView(0), "(hear 0 referee kick_off_l)"};
     for (long cycle = 1; cycle <= 5; ++cycle) {
-      messages.push_back(view(cycle));
+      messages.push_back(goaliesView(cycle));
     }
     // An offside stops the clock at cycle 5; three views count (5, 1) to (5, 3).
-    messages.insert(messages.end(),
-                    {"(hear 5 referee offside_l)", view(5), view(5), view(5), "(think)"});
+    messages.insert(messages.end(), {"(hear 5 referee offside_l)", goaliesView(5), goaliesView(5),
+                                     goaliesView(5), "(think)"});
     s.deliver(messages);
     ASSERT_EQ(s.agent().decisions.back(), GameTime(5, 3));
 
     testing::internal::CaptureStderr();
-    s.deliver({view(c.next_cycle), "(think)"});
+    s.deliver({goaliesView(c.next_cycle), "(think)"});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.agent().decisions.back(), GameTime(c.next_cycle, 0));
     const std::string line =
@@ -188,9 +183,9 @@ TEST_F(CoachAgentTest, ReturnFromStoppedClock) {
 TEST_F(CoachAgentTest, ParserThatSkipsStepsIsReported) {
   Session s;
   registerLeft(s);
-  s.deliver({view(0), "(hear 0 referee kick_off_l)", view(1), "(think)"});
+  s.deliver({goaliesView(0), "(hear 0 referee kick_off_l)", goaliesView(1), "(think)"});
   testing::internal::CaptureStderr();
-  s.deliver({view(2), view(3), view(4), "(think)"});
+  s.deliver({goaliesView(2), goaliesView(3), goaliesView(4), "(think)"});
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "DRAVIN_base coach: parser used several steps -- missed an action!  received4 "
             "messages     start time=[1, 0] end time=[4, 0]\n");
@@ -200,7 +195,7 @@ TEST_F(CoachAgentTest, ParserThatSkipsStepsIsReported) {
 TEST_F(CoachAgentTest, SynchronousModeDecidesOncePerTimeWithOneDonePerThink) {
   Session s;
   registerLeft(s);
-  s.deliver({view(0), "(think)", "(think)"});
+  s.deliver({goaliesView(0), "(think)", "(think)"});
   EXPECT_EQ(s.agent().decisions.size(), 1u);
   EXPECT_EQ(s.sent(), Messages{"(done)"});
 
@@ -209,7 +204,7 @@ TEST_F(CoachAgentTest, SynchronousModeDecidesOncePerTimeWithOneDonePerThink) {
   EXPECT_EQ(s.agent().decisions.size(), 1u);
   EXPECT_EQ(s.sent(), Messages{"(done)"});
 
-  s.deliver({view(0), "(think)"});
+  s.deliver({goaliesView(0), "(think)"});
   EXPECT_EQ(s.agent().decisions.size(), 2u);
   EXPECT_EQ(s.sent(), Messages{"(done)"});
 }
@@ -219,7 +214,7 @@ TEST_F(CoachAgentTest, RealTimeModeDecidesOnTimeOutWithoutDone) {
   registerLeft(s);
 
   // The view of the current time has arrived: the first time-out decides, once.
-  s.deliver({view(0)});
+  s.deliver({goaliesView(0)});
   EXPECT_TRUE(s.agent().decisions.empty());
   s.agent().handleTimeout(1, 10);
   s.agent().handleTimeout(2, 20);
@@ -273,12 +268,12 @@ TEST_F(CoachAgentTest, SilentServerIsProbedWithoutEyeThenGivenUp) {
 TEST_F(CoachAgentTest, GameEndSendsOneByeAndEndsTheRun) {
   Session s;
   registerLeft(s);
-  s.deliver({view(0), "(think)", "(hear 0 referee kick_off_l)", view(1), "(think)"});
+  s.deliver({goaliesView(0), "(think)", "(hear 0 referee kick_off_l)", goaliesView(1), "(think)"});
   s.sent();
 
   // The server announces the end twice in a row (time_up, then time_over) and may already have
   // queued the next step: one goodbye, and nothing after it.
-  s.deliver({"(hear 2 referee time_up)", "(hear 2 referee time_over)", view(2), "(think)"});
+  s.deliver({"(hear 2 referee time_up)", "(hear 2 referee time_over)", goaliesView(2), "(think)"});
   EXPECT_EQ(s.sent(), Messages{"(bye)"});
   EXPECT_FALSE(s.client().isServerAlive());
 
@@ -346,7 +341,7 @@ TEST_F(CoachAgentTest, UnprintableMessagesAreRefusedWithOneEscapedLine) {
 TEST_F(CoachAgentTest, MalformedTimesAreReportedAndChangeNothing) {
   Session s;
   registerLeft(s);
-  s.deliver({view(0)});
+  s.deliver({goaliesView(0)});
   for (const char* m : {"(see_global x)", "(hear  )", "(hear referee play_on)",
                         "(hear 99999999999999999999 referee play_on)", "(see_global -3 )"}) {
     SCOPED_TRACE(m);
@@ -375,7 +370,7 @@ TEST_F(CoachAgentTest, CycleNumbersAreReadAsTheCLibraryScansThem) {
     SCOPED_TRACE(c.hear);
     Session s;
     registerLeft(s);
-    s.deliver({view(0)});
+    s.deliver({goaliesView(0)});
     testing::internal::CaptureStderr();
     s.deliver({c.hear});
     const std::string err = testing::internal::GetCapturedStderr();

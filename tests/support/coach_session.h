@@ -89,6 +89,13 @@ class CoachSession {
   std::string M_init_command;
 };
 
+// A global view of the given cycle with the ball at the centre and only the two goalies.
+inline std::string goaliesView(long cycle) {
+  return "(see_global " + std::to_string(cycle) +
+         " ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) ((p \"DRAVIN_base\" 1 goalie) -50 0 0 0 "
+         "0 0) ((p \"RIVAL\" 1 goalie) 50 0 0 0 180 0))";
+}
+
 }  // namespace lumo_test
 
 #endif
