@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "lumo/coach/global_visual_sensor.h"
-#include "lumo/coach/global_world_model.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
 #include "lumo/log/logger.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_visual_sensor.h"
+#include "lumo/world/global_world_model.h"
 #include "team/korvel_coach.h"
 #include "tests/support/parameter_messages.h"
 

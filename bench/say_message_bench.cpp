@@ -9,8 +9,8 @@
 #include "bench/bench_support.h"
 #include "lumo/audio/audio_codec.h"
 #include "lumo/audio/audio_memory.h"
+#include "lumo/audio/coach_audio_sensor.h"
 #include "lumo/audio/say_message_parser.h"
-#include "lumo/coach/coach_audio_sensor.h"
 #include "lumo/game/game_time.h"
 #include "lumo/geometry/vector_2d.h"
 

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "bench/bench_support.h"
-#include "lumo/coach/global_visual_sensor.h"
 #include "lumo/game/game_time.h"
+#include "lumo/world/global_visual_sensor.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "fuzz_input.h"
 #include "lumo/audio/audio_memory.h"
+#include "lumo/audio/coach_audio_sensor.h"
 #include "lumo/audio/say_message_parser.h"
-#include "lumo/coach/coach_audio_sensor.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
 #include "server_setup.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "lumo/coach/global_visual_sensor.h"
-#include "lumo/coach/global_world_model.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
+#include "lumo/world/global_visual_sensor.h"
+#include "lumo/world/global_world_model.h"
 #include "server_setup.h"
 
 namespace {

@@ -10,13 +10,13 @@
 
 #include "lumo/audio/audio_memory.h"
 #include "lumo/audio/say_message_parser.h"
-#include "lumo/coach/global_player_object.h"
 #include "lumo/game/side_id.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_player_object.h"
 #include "team/korvel_logo.h"
 
 using lumo::dlog;

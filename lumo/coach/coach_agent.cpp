@@ -9,11 +9,11 @@
 #include "lumo/client/version.h"
 #include "lumo/coach/coach_agent_impl.h"
 #include "lumo/coach/coach_command.h"
-#include "lumo/coach/scan_cursor.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/param/conf_file_parser.h"
 #include "lumo/param/param_map.h"
+#include "lumo/param/scan_cursor.h"
 #include "lumo/params/server_param.h"
 
 namespace lumo {

@@ -11,7 +11,7 @@
 #include "lumo/client/soccer_agent.h"
 #include "lumo/coach/coach_config.h"
 #include "lumo/coach/coach_debug_client.h"
-#include "lumo/coach/global_world_model.h"
+#include "lumo/world/global_world_model.h"
 
 namespace lumo {
 

@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "lumo/audio/coach_audio_sensor.h"
 #include "lumo/coach/coach_agent.h"
-#include "lumo/coach/coach_audio_sensor.h"
-#include "lumo/coach/global_visual_sensor.h"
-#include "lumo/coach/scan_cursor.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
+#include "lumo/param/scan_cursor.h"
+#include "lumo/world/global_visual_sensor.h"
 
 namespace lumo {
 

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "lumo/coach/coach_config.h"
-#include "lumo/coach/global_world_model.h"
 #include "lumo/network/udp_socket.h"
+#include "lumo/world/global_world_model.h"
 
 namespace lumo {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lumo/coach/global_visual_sensor.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_visual_sensor.h"
 #include "tests/support/coach_session.h"
 
 namespace {

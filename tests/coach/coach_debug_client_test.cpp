@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lumo/audio/audio_memory.h"
-#include "lumo/coach/global_world_model.h"
+#include "lumo/world/global_world_model.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
 

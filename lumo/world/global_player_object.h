@@ -1,6 +1,6 @@
 // One player as the coach's global view shows it.
-#ifndef LUMO_COACH_GLOBAL_PLAYER_OBJECT_H
-#define LUMO_COACH_GLOBAL_PLAYER_OBJECT_H
+#ifndef LUMO_WORLD_GLOBAL_PLAYER_OBJECT_H
+#define LUMO_WORLD_GLOBAL_PLAYER_OBJECT_H
 
 #include <ostream>
 

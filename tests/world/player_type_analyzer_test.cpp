@@ -1,4 +1,4 @@
-#include "lumo/coach/player_type_analyzer.h"
+#include "lumo/world/player_type_analyzer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "coach_test_util.h"
-#include "lumo/coach/global_visual_sensor.h"
-#include "lumo/coach/global_world_model.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_visual_sensor.h"
+#include "lumo/world/global_world_model.h"
+#include "tests/support/coach_fixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lumo/coach/global_player_object.h"
+#include "lumo/world/global_player_object.h"
 
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"

@@ -1,6 +1,6 @@
 // Inference of the opponents' heterogeneous player types from their observed motion.
-#ifndef LUMO_COACH_PLAYER_TYPE_ANALYZER_H
-#define LUMO_COACH_PLAYER_TYPE_ANALYZER_H
+#ifndef LUMO_WORLD_PLAYER_TYPE_ANALYZER_H
+#define LUMO_WORLD_PLAYER_TYPE_ANALYZER_H
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "lumo/coach/coach_audio_sensor.h"
+#include "lumo/audio/coach_audio_sensor.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,15 +1,15 @@
 // Parser of the coach's global view (see_global messages).
-#ifndef LUMO_COACH_GLOBAL_VISUAL_SENSOR_H
-#define LUMO_COACH_GLOBAL_VISUAL_SENSOR_H
+#ifndef LUMO_WORLD_GLOBAL_VISUAL_SENSOR_H
+#define LUMO_WORLD_GLOBAL_VISUAL_SENSOR_H
 
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lumo/coach/global_player_object.h"
 #include "lumo/game/game_time.h"
 #include "lumo/geometry/vector_2d.h"
+#include "lumo/world/global_player_object.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "lumo/coach/global_visual_sensor.h"
+#include "lumo/world/global_visual_sensor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "coach_test_util.h"
 #include "lumo/params/player_type.h"
+#include "tests/support/coach_fixtures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The coach's picture of the game.
-#ifndef LUMO_COACH_GLOBAL_WORLD_MODEL_H
-#define LUMO_COACH_GLOBAL_WORLD_MODEL_H
+#ifndef LUMO_WORLD_GLOBAL_WORLD_MODEL_H
+#define LUMO_WORLD_GLOBAL_WORLD_MODEL_H
 
 #include <array>
 #include <cstdint>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "lumo/coach/global_player_object.h"
-#include "lumo/coach/player_type_analyzer.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
 #include "lumo/game/side_id.h"
 #include "lumo/geometry/vector_2d.h"
+#include "lumo/world/global_player_object.h"
+#include "lumo/world/player_type_analyzer.h"
 
 namespace lumo {
 

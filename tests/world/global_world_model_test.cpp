@@ -1,4 +1,4 @@
-#include "lumo/coach/global_world_model.h"
+#include "lumo/world/global_world_model.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "coach_test_util.h"
 #include "lumo/audio/audio_memory.h"
-#include "lumo/coach/global_visual_sensor.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_visual_sensor.h"
+#include "tests/support/coach_fixtures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Forward-only reader of the items of C formatted scans over a bounded text.
-#ifndef LUMO_COACH_SCAN_CURSOR_H
-#define LUMO_COACH_SCAN_CURSOR_H
+#ifndef LUMO_PARAM_SCAN_CURSOR_H
+#define LUMO_PARAM_SCAN_CURSOR_H
 
 #include <cstddef>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "coach_test_util.h"
+#include "tests/support/coach_fixtures.h"
 
 #include <fstream>
 #include <iomanip>

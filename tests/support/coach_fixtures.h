@@ -1,7 +1,7 @@
 // Helpers shared by the coach tests: the real game transcript, its parameter messages and
 // global views built from a few player entries.
-#ifndef LUMO_TESTS_COACH_COACH_TEST_UTIL_H
-#define LUMO_TESTS_COACH_COACH_TEST_UTIL_H
+#ifndef LUMO_TESTS_SUPPORT_COACH_FIXTURES_H
+#define LUMO_TESTS_SUPPORT_COACH_FIXTURES_H
 
 #include <string>
 #include <vector>

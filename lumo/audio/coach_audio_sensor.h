@@ -4,8 +4,8 @@
 // registered say-message parsers over each text; the parsers store what they decode in the shared
 // AudioMemory. Messages of the other team are ignored. The sensor owns its map of shared parsers;
 // it is part of the coach agent. Single-threaded.
-#ifndef LUMO_COACH_COACH_AUDIO_SENSOR_H
-#define LUMO_COACH_COACH_AUDIO_SENSOR_H
+#ifndef LUMO_AUDIO_COACH_AUDIO_SENSOR_H
+#define LUMO_AUDIO_COACH_AUDIO_SENSOR_H
 
 #include <map>
 #include <memory>

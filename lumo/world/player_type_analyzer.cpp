@@ -1,15 +1,15 @@
-#include "lumo/coach/player_type_analyzer.h"
+#include "lumo/world/player_type_analyzer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
-#include "lumo/coach/global_player_object.h"
-#include "lumo/coach/global_world_model.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_player_object.h"
+#include "lumo/world/global_world_model.h"
 
 namespace lumo {
 

@@ -1,15 +1,15 @@
-#include "lumo/coach/global_world_model.h"
+#include "lumo/world/global_world_model.h"
 
 #include <algorithm>
 #include <iostream>
 #include <limits>
 
 #include "lumo/audio/audio_memory.h"
-#include "lumo/coach/global_visual_sensor.h"
 #include "lumo/log/logger.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "lumo/world/global_visual_sensor.h"
 
 namespace lumo {
 

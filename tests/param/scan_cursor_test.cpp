@@ -1,4 +1,4 @@
-#include "lumo/coach/scan_cursor.h"
+#include "lumo/param/scan_cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "lumo/coach/global_visual_sensor.h"
+#include "lumo/world/global_visual_sensor.h"
 
 #include <cmath>
 #include <cstring>
 #include <iostream>
 
-#include "lumo/coach/scan_cursor.h"
+#include "lumo/param/scan_cursor.h"
 
 namespace lumo {
 
