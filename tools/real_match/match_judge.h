@@ -1,0 +1,99 @@
+// The judge of one real match: what the simulator's own logs (the game log's show lines, the
+// text log's commands) and the coach's output say about the coach under test. The figures come
+// from the simulator's records, never from what the coach believes; the coach's output is only
+// read for what it claims (its determinations of opponent types) and for its exit.
+#ifndef TOOLS_REAL_MATCH_MATCH_JUDGE_H
+#define TOOLS_REAL_MATCH_MATCH_JUDGE_H
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/real_match/match_setup.h"
+
+namespace real_match {
+
+// A moment of the match: the simulator's cycle and the steps the clock stood still at it.
+struct Moment {
+  long cycle = 0;
+  long stopped = 0;
+  bool operator<(const Moment& o) const {
+    return cycle != o.cycle ? cycle < o.cycle : stopped < o.stopped;
+  }
+  bool operator==(const Moment& o) const { return cycle == o.cycle && stopped == o.stopped; }
+  bool operator<=(const Moment& o) const { return !(o < *this); }
+};
+
+// One command a client sent, as the text log has it.
+struct SentCommand {
+  Moment at;
+  std::string client;  // "KORVEL_Coach", "RIVAL_7", ...
+  std::string text;
+};
+
+// One player's type from a moment on.
+struct TypeChange {
+  Moment at;
+  int unum = 0;
+  int type = 0;
+  bool automatic = false;  // given by the simulator at kick-off, not asked for by a coach
+};
+
+// What the judge reads, already taken from the files.
+struct MatchRecords {
+  // Types of the 22 players (left 1..11 at 0..10, right at 11..21) per cycle of a show line.
+  std::map<long, std::array<int, 22>> shown_types;
+  std::vector<std::pair<long, std::string>> play_modes;  // (cycle, mode) as the game log has them
+  int left_logo_tiles = 0;            // distinct tiles of the left team's logo in the game log
+  std::vector<SentCommand> commands;  // the text log, in order
+  std::vector<std::pair<Moment, std::string>> referee;  // the text log's referee calls
+  std::string coach_out;                                // the coach's standard output
+  std::string server_err;                               // the simulator's standard error
+  std::string coach_ocl;                                // the coach's offline client log
+};
+
+// Reads the files a run left (game log, text log, outputs).
+MatchRecords readRecords(const MatchRun& run);
+
+// The right team's type changes over the match, each pinned to the moment its request reached
+// the simulator (from the text log) or, for the simulator's automatic types, to the kick-off.
+std::vector<TypeChange> opponentChanges(const MatchSetup& setup, const MatchRecords& records);
+
+struct Summary {
+  bool registered = false;
+  std::string ocl_head;  // the start of the coach's offline log
+  int registered_version = -1;
+  int first_sub_requested = 0;  // field players the coach changed before kick-off
+  int first_sub_in_effect = 0;  // of them, with that type at the kick-off show line
+  int first_sub_automatic = 0;  // players of ours the simulator gave a type at kick-off
+  bool within_pt_max = true;
+  int logo_tiles = 0;
+  int announced_right = 0, announced_wrong = 0, announced_raced = 0;
+  int determined_right = 0, determined_wrong = 0;
+  int changes = 0;                  // opponent changes the coach could learn of
+  std::vector<int> latencies;       // cycles from the first cycle of play after a change
+  int never = 0;                    // changes never determined
+  std::vector<std::string> faults;  // one line per wrong announcement or determination
+  int byes = 0;
+  bool sent_after_bye = false;
+  int coach_status = -1;
+  int missed_steps = 0;  // steps the simulator had to wait out
+  bool server_down_reported = false;
+  long killed_at_cycle = -1;  // the last cycle the coach had logged at the kill
+  double coach_end_after_kill = -1.0;
+  long ocl_last_cycle = -1;  // the last view in the coach's offline log
+  double seconds = 0.0;
+};
+
+Summary judge(const MatchSetup& setup, const MatchRun& run, const MatchRecords& records);
+
+// One line with every figure.
+std::string summaryLine(const std::string& name, const MatchSetup& setup, const Summary& s);
+
+// Whether the match went as a working coach makes it go; `why` gets one line per failure.
+bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>* why);
+
+}  // namespace real_match
+
+#endif

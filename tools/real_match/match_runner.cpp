@@ -1,0 +1,214 @@
+#include "tools/real_match/match_runner.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "tools/real_match/process.h"
+
+namespace real_match {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a practice team prints once all its players have their init reply.
+const char* const TEAM_READY_TEXT = "players connected";
+
+// The longest a match may take before its programs are killed: a guard against a hung run,
+// never reached by a working one.
+int guardMsec(const MatchSetup& setup) {
+  const int cycles = setup.half_time * 10 * 2 + setup.kick_off_wait + 100;
+  return setup.synch ? 60000 + cycles * 50 : 30000 + cycles * 150;
+}
+
+std::string str(int v) { return std::to_string(v); }
+std::string onOff(bool v) { return v ? "true" : "false"; }
+
+// The last cycle of a global view in the coach's offline log, or -1.
+long lastSeenCycle(const std::string& ocl_path) {
+  const std::string text = readFile(ocl_path);
+  const std::string key = "(see_global ";
+  const std::size_t at = text.rfind(key);
+  if (at == std::string::npos) {
+    return -1;
+  }
+  return std::strtol(text.c_str() + at + key.size(), nullptr, 10);
+}
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+}  // namespace
+
+std::vector<std::string> simulatorArgs(const MatchSetup& s, int player_port, int coach_port) {
+  const std::string dir = s.out_dir;
+  return {s.rcssserver,
+          "server::port=" + str(player_port),
+          "server::olcoach_port=" + str(coach_port),
+          "server::coach=false",
+          "server::synch_mode=" + onOff(s.synch),
+          "server::auto_mode=true",
+          "server::kick_off_wait=" + str(s.kick_off_wait),
+          "server::connect_wait=600",
+          "server::game_over_wait=20",
+          "server::half_time=" + str(s.half_time),
+          "server::nr_normal_halfs=2",
+          "server::nr_extra_halfs=0",
+          "server::penalty_shoot_outs=false",
+          "server::fullstate_l=true",
+          "server::fullstate_r=true",
+          "server::game_logging=true",
+          "server::game_log_version=5",
+          "server::game_log_dir=" + dir,
+          "server::game_log_fixed=true",
+          "server::game_log_fixed_name=match",
+          "server::game_log_dated=false",
+          "server::game_log_compression=0",
+          "server::text_logging=true",
+          "server::text_log_dir=" + dir,
+          "server::text_log_fixed=true",
+          "server::text_log_fixed_name=match",
+          "server::text_log_dated=false",
+          "server::text_log_compression=0",
+          "server::keepaway_logging=false",
+          "server::verbose=false",
+          "player::player_types=" + str(s.player_types),
+          "player::subs_max=" + str(s.subs_max),
+          "player::pt_max=" + str(s.pt_max),
+          "player::allow_mult_default_type=" + onOff(s.allow_mult_default_type),
+          "player::random_seed=" + str(s.seed),
+          "CSVSaver::save=false"};
+}
+
+MatchRun runMatch(const MatchSetup& s) {
+  MatchRun run;
+  std::error_code ec;
+  std::filesystem::create_directories(s.out_dir, ec);
+  const std::string dir = s.out_dir;
+  run.rcg = dir + "/match.rcg";
+  run.rcl = dir + "/match.rcl";
+  run.server_out = dir + "/rcssserver_out.txt";
+  run.server_err = dir + "/rcssserver_err.txt";
+  run.coach_out = dir + "/coach_out.txt";
+  run.coach_err = dir + "/coach_err.txt";
+  run.coach_ocl = dir + "/" + s.left_team + "-coach.ocl";
+  run.left_team_out = dir + "/left_team_out.txt";
+  run.right_team_out = dir + "/right_team_out.txt";
+
+  const int player_port = freeUdpPort();
+  int coach_port = freeUdpPort();
+  while (coach_port == player_port && coach_port > 0) {
+    coach_port = freeUdpPort();
+  }
+  if (player_port <= 0 || coach_port <= 0) {
+    run.failure = "no free UDP port";
+    return run;
+  }
+
+  const auto start = Clock::now();
+  const int guard = guardMsec(s);
+  Process server, left, right, coach;
+  // The simulator writes its configuration files under HOME: a private one per match.
+  if (!server.start(simulatorArgs(s, player_port, coach_port), run.server_out, run.server_err, dir,
+                    {"HOME=" + dir})) {
+    run.failure = "the simulator did not start";
+    return run;
+  }
+  // The simulator prints nothing unbuffered before its port is open: give it a moment and
+  // let the teams' own waiting cover the rest.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  const std::string port = str(player_port);
+  const std::string seed_l = str(s.seed * 2 + 1), seed_r = str(s.seed * 2 + 2);
+  left.start({s.team, "--port", port, "--team", s.left_team, "--seed", seed_l}, run.left_team_out,
+             dir + "/left_team_err.txt", dir);
+  std::vector<std::string> right_args = {s.team,   "--port",       port,
+                                         "--team", s.right_team,   "--seed",
+                                         seed_r,   "--coach-port", str(coach_port)};
+  if (!s.right_plan.empty()) {
+    right_args.insert(right_args.end(), {"--coach-plan", s.right_plan});
+  }
+  right.start(right_args, run.right_team_out, dir + "/right_team_err.txt", dir);
+
+  if (!waitForText(run.left_team_out, TEAM_READY_TEXT, 15000)) {
+    run.failure = "the left practice team did not connect";
+    return run;
+  }
+  if (s.late_coach) {
+    if (!waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
+      run.failure = "the right practice team did not connect";
+      return run;
+    }
+    // All 22 are in: the simulator counts kick_off_wait steps of about 50 ms each, then kicks
+    // off. The coach comes in a few steps before that.
+    const int steps_left = 8;
+    const int wait_ms = std::max(0, (s.kick_off_wait - steps_left) * 50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+  }
+
+  std::vector<std::string> coach_args = {s.coach,
+                                         "--host",
+                                         "127.0.0.1",
+                                         "--port",
+                                         str(coach_port),
+                                         "--team_name",
+                                         s.left_team,
+                                         "--version",
+                                         str(s.protocol),
+                                         "--use_team_graphic",
+                                         "on",
+                                         "--offline_logging",
+                                         "on",
+                                         "--server_wait_seconds",
+                                         str(s.server_wait_seconds),
+                                         "--log_dir",
+                                         dir};
+  if (s.compression >= 0) {
+    coach_args.insert(coach_args.end(), {"--compression", str(s.compression)});
+  }
+  coach_args.insert(coach_args.end(), s.coach_args.begin(), s.coach_args.end());
+  if (!coach.start(coach_args, run.coach_out, run.coach_err, dir)) {
+    run.failure = "the coach did not start";
+    return run;
+  }
+  run.started = true;
+
+  if (s.kill_at_cycle >= 0) {
+    while (coach.running() && server.running() && secondsSince(start) * 1000 < guard) {
+      const long seen = lastSeenCycle(run.coach_ocl);
+      if (seen >= s.kill_at_cycle) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.killed_at_cycle = lastSeenCycle(run.coach_ocl);
+    server.signal(SIGKILL);
+    const auto killed = Clock::now();
+    run.coach_status = coach.wait(guard);
+    run.coach_end_after_kill = secondsSince(killed);
+    left.signal(SIGTERM);
+    right.signal(SIGTERM);
+  }
+
+  const auto remaining = [&]() {
+    return std::max(0, guard - static_cast<int>(secondsSince(start) * 1000));
+  };
+  run.coach_status = coach.wait(remaining());
+  run.server_status = server.wait(remaining());
+  run.left_team_status = left.wait(remaining());
+  run.right_team_status = right.wait(remaining());
+  run.seconds = secondsSince(start);
+  if (run.coach_status < 0 || run.server_status < 0) {
+    run.failure = "the match did not end in time";
+  }
+  return run;
+}
+
+}  // namespace real_match

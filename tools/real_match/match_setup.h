@@ -1,0 +1,63 @@
+// MatchSetup: one match on the real simulator, as the match runner plays it: the programs, the
+// simulator's settings, the practice teams and what the coach under test is given. Copyable.
+#ifndef TOOLS_REAL_MATCH_MATCH_SETUP_H
+#define TOOLS_REAL_MATCH_MATCH_SETUP_H
+
+#include <string>
+#include <vector>
+
+namespace real_match {
+
+struct MatchSetup {
+  // Programs.
+  std::string rcssserver;  // the simulator binary
+  std::string coach;       // korvel_coach
+  std::string team;        // practice_team
+  std::string out_dir;     // logs and outputs of every program; created when missing
+
+  // The simulator.
+  bool synch = true;       // synchronous steps, or real time
+  int half_time = 30;      // the simulator's unit: 10 cycles
+  int kick_off_wait = 50;  // steps before the automatic kick-off once all players are in
+  int player_types = 18;
+  int subs_max = 3;
+  int pt_max = 1;
+  bool allow_mult_default_type = false;
+  int seed = 1;  // the heterogeneous types (player::random_seed) and the teams' behaviour
+
+  // The teams: the coach under test coaches the left one; the right one changes its types.
+  std::string left_team = "KORVEL";
+  std::string right_team = "RIVAL";
+  std::string right_plan = "before_kick_off:4=11,3=12,9=5;stoppage@100:7=16,2=10;half_time:6=3";
+
+  // The coach under test.
+  int protocol = 14;
+  int compression = -1;  // asked for by the coach; -1: none
+  int server_wait_seconds = 5;
+  bool late_coach = false;  // registers after all players are in, kick-off soon after
+  int kill_at_cycle = -1;   // the simulator is killed once the coach has seen this cycle
+  std::vector<std::string> coach_args;  // further options of the coach
+};
+
+// What the run left behind.
+struct MatchRun {
+  bool started = false;    // every program started and the coach registered in time
+  std::string failure;     // why not, when it did not
+  int server_status = -1;  // exit statuses (128 + signal, -1: had to be killed)
+  int left_team_status = -1;
+  int right_team_status = -1;
+  int coach_status = -1;
+  double seconds = 0.0;                // wall time from the simulator's start to the last exit
+  long killed_at_cycle = -1;           // the cycle the coach had seen when the simulator was killed
+  double coach_end_after_kill = -1.0;  // seconds from the kill to the coach's exit
+
+  // Files in out_dir.
+  std::string rcg, rcl;  // the simulator's game and text logs
+  std::string server_out, server_err;
+  std::string coach_out, coach_err, coach_ocl;
+  std::string left_team_out, right_team_out;
+};
+
+}  // namespace real_match
+
+#endif

@@ -1,0 +1,119 @@
+#include "tools/real_match/options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace real_match {
+
+namespace {
+
+bool toInt(const std::string& text, int min, int max, int* out) {
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) {
+    return false;
+  }
+  *out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: real_match --rcssserver PATH --coach PATH --team PATH --out DIR [--name NAME]\n"
+         "  [--seed N] [--protocol V] [--realtime] [--half-time T] [--kick-off-wait N]\n"
+         "  [--pt-max N] [--subs-max N] [--player-types N] [--allow-mult-default-type]\n"
+         "  [--compression L] [--late-coach] [--kill-at CYCLE] [--server-wait S]\n"
+         "  [--plan PLAN] [--coach-arg ARG]...\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
+  MatchSetup& s = o->setup;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    const std::string value = has_value ? args[i + 1] : std::string();
+    const auto number = [&](int min, int max, int* out) {
+      if (!has_value || !toInt(value, min, max, out)) {
+        *error = "bad value for " + a;
+        return false;
+      }
+      ++i;
+      return true;
+    };
+    const auto text = [&](std::string* out) {
+      if (!has_value) {
+        *error = "missing value for " + a;
+        return false;
+      }
+      *out = value;
+      ++i;
+      return true;
+    };
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      o->help = true;
+    } else if (a == "--rcssserver") {
+      ok = text(&s.rcssserver);
+    } else if (a == "--coach") {
+      ok = text(&s.coach);
+    } else if (a == "--team") {
+      ok = text(&s.team);
+    } else if (a == "--out") {
+      ok = text(&s.out_dir);
+    } else if (a == "--name") {
+      ok = text(&o->name);
+    } else if (a == "--plan") {
+      ok = text(&s.right_plan);
+    } else if (a == "--coach-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.coach_args.push_back(arg);
+    } else if (a == "--seed") {
+      ok = number(0, INT_MAX / 4, &s.seed);
+    } else if (a == "--protocol") {
+      ok = number(1, 99, &s.protocol);
+    } else if (a == "--half-time") {
+      ok = number(1, 1000, &s.half_time);
+    } else if (a == "--kick-off-wait") {
+      ok = number(0, 10000, &s.kick_off_wait);
+    } else if (a == "--pt-max") {
+      ok = number(1, 11, &s.pt_max);
+    } else if (a == "--subs-max") {
+      ok = number(0, 100, &s.subs_max);
+    } else if (a == "--player-types") {
+      ok = number(1, 100, &s.player_types);
+    } else if (a == "--compression") {
+      ok = number(-1, 9, &s.compression);
+    } else if (a == "--kill-at") {
+      ok = number(0, 100000, &s.kill_at_cycle);
+    } else if (a == "--server-wait") {
+      ok = number(1, 600, &s.server_wait_seconds);
+    } else if (a == "--realtime") {
+      s.synch = false;
+    } else if (a == "--allow-mult-default-type") {
+      s.allow_mult_default_type = true;
+    } else if (a == "--late-coach") {
+      s.late_coach = true;
+    } else {
+      *error = "unknown option " + a;
+      return false;
+    }
+    if (!ok) {
+      return false;
+    }
+  }
+  if (!o->help &&
+      (s.rcssserver.empty() || s.coach.empty() || s.team.empty() || s.out_dir.empty())) {
+    *error = "--rcssserver, --coach, --team and --out are needed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace real_match

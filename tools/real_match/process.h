@@ -1,0 +1,55 @@
+// Process: one program started by the match runner, with its standard output and error streams
+// in files, an optional working directory and extra environment; it can be polled, waited for
+// with a time limit and signalled. The destructor kills a child that is still running.
+// Single-threaded.
+#ifndef TOOLS_REAL_MATCH_PROCESS_H
+#define TOOLS_REAL_MATCH_PROCESS_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace real_match {
+
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Starts args[0] (a path) with the arguments. `env` entries (NAME=VALUE) are added to the
+  // environment. Returns false when the process could not be created; a program that cannot
+  // be executed ends with status 127.
+  bool start(const std::vector<std::string>& args, const std::string& out_path,
+             const std::string& err_path, const std::string& work_dir = "",
+             const std::vector<std::string>& env = {});
+
+  bool running();
+  // Waits up to timeout_ms for the end; returns the exit status (128 + signal number for a
+  // process ended by a signal), or -1 while it still runs.
+  int wait(int timeout_ms);
+  void signal(int sig);
+  int status() const { return M_status; }
+
+ private:
+  void poll();
+
+  pid_t M_pid = -1;
+  int M_status = -1;
+};
+
+// A UDP port of 127.0.0.1 that was free a moment ago (the kernel's choice for port 0), or -1.
+int freeUdpPort();
+
+// The whole content of a file (empty when it cannot be read).
+std::string readFile(const std::string& path);
+
+// Waits until the file holds `text`; returns whether it did within timeout_ms.
+bool waitForText(const std::string& path, const std::string& text, int timeout_ms);
+
+}  // namespace real_match
+
+#endif
