@@ -230,6 +230,35 @@ int BasicClient::recvMessage() {
   }
 }
 
+void BasicClient::linger(int msec) {
+  if (M_client_mode == OFFLINE || !M_socket || msec <= 0) {
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(msec);
+  const int fd = M_socket->fd();
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      return;
+    }
+    fd_set read_fds;
+    FD_ZERO(&read_fds);
+    FD_SET(fd, &read_fds);
+    timeval wait;
+    wait.tv_sec = static_cast<long>(left / 1000000);
+    wait.tv_usec = static_cast<long>(left % 1000000);
+    const int ready = ::select(fd + 1, &read_fds, nullptr, nullptr, &wait);
+    if (ready < 0 && errno != EINTR) {
+      return;
+    }
+    if (ready > 0) {
+      M_socket->receive(M_buffer.data(), M_buffer.size());
+    }
+  }
+}
+
 bool BasicClient::openOfflineLog(const std::string& filepath) {
   if (M_client_mode == OFFLINE) {
     if (M_offline_in.is_open()) {

@@ -55,6 +55,12 @@ class BasicClient {
   // length, or 0 and marks the server not alive at the end of the log.
   int recvMessage();
 
+  // Keeps the socket open for up to msec after a last message (the goodbye), reading and
+  // dropping whatever arrives, so that the server reads the message before it sends to a
+  // closed port: the simulator drops a client whose port answered "unreachable" without
+  // reading what that client had queued. Does nothing offline or without a socket.
+  void linger(int msec);
+
   // Online: (re)creates the offline client log at filepath, starting it with the message
   // received last. Offline: opens filepath for replay.
   bool openOfflineLog(const std::string& filepath);

@@ -276,6 +276,8 @@ void CoachAgent::Impl::sendByeCommand() {
   }
   M_agent.sendCommand(CoachByeCommand());
   client()->setServerAlive(false);
+  // The simulator reads the goodbye only if our port is still open when it next sends.
+  client()->linger(BYE_LINGER_MSEC);
 }
 
 //

@@ -28,6 +28,10 @@ class BasicClient;
 // Owned by its CoachAgent, which it reaches through M_agent. Single-threaded.
 class CoachAgent::Impl {
  public:
+  // How long the socket stays open after the goodbye (the simulator reads its clients every
+  // 10 ms in real time and at once in synchronous mode).
+  static constexpr int BYE_LINGER_MSEC = 100;
+
   explicit Impl(CoachAgent& agent);
 
   // Option and log file set-up (coach_agent.cpp).

@@ -233,8 +233,8 @@ Summary judge(const MatchSetup& setup, const MatchRun& run, const MatchRecords& 
     int unum = 0, type = 0, n = 0;
     while (std::sscanf(c.text.c_str() + pos, " (%d %d)%n", &unum, &type, &n) == 2) {
       pos += static_cast<std::size_t>(n);
-      if (unum < 1 || unum > 11) {
-        continue;
+      if (unum < 1 || unum > 11 || type == -1) {
+        continue;  // -1 says the type is not known
       }
       if (type == typeAt(changes, unum, c.at, true)) {
         ++s.announced_right;

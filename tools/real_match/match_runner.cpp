@@ -87,7 +87,16 @@ std::vector<std::string> simulatorArgs(const MatchSetup& s, int player_port, int
           "CSVSaver::save=false"};
 }
 
-MatchRun runMatch(const MatchSetup& s) {
+MatchRun runMatch(const MatchSetup& given) {
+  // The programs run in the output folder: their paths must not depend on ours.
+  MatchSetup s = given;
+  for (std::string* path : {&s.rcssserver, &s.coach, &s.team, &s.out_dir}) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);
+    if (!ec) {
+      *path = absolute.string();
+    }
+  }
   MatchRun run;
   std::error_code ec;
   std::filesystem::create_directories(s.out_dir, ec);
@@ -125,22 +134,22 @@ MatchRun runMatch(const MatchSetup& s) {
   // let the teams' own waiting cover the rest.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
+  // The first team in is the left one: the right team starts once the left one is in.
   const std::string port = str(player_port);
   const std::string seed_l = str(s.seed * 2 + 1), seed_r = str(s.seed * 2 + 2);
   left.start({s.team, "--port", port, "--team", s.left_team, "--seed", seed_l}, run.left_team_out,
              dir + "/left_team_err.txt", dir);
-  std::vector<std::string> right_args = {s.team,   "--port",       port,
-                                         "--team", s.right_team,   "--seed",
-                                         seed_r,   "--coach-port", str(coach_port)};
+  if (!waitForText(run.left_team_out, TEAM_READY_TEXT, 15000)) {
+    run.failure = "the left practice team did not connect";
+    return run;
+  }
+  std::vector<std::string> right_args = {s.team, "--port", port, "--team", s.right_team,
+                                         "--seed", seed_r, "--coach-port", str(coach_port)};
   if (!s.right_plan.empty()) {
     right_args.insert(right_args.end(), {"--coach-plan", s.right_plan});
   }
   right.start(right_args, run.right_team_out, dir + "/right_team_err.txt", dir);
 
-  if (!waitForText(run.left_team_out, TEAM_READY_TEXT, 15000)) {
-    run.failure = "the left practice team did not connect";
-    return run;
-  }
   if (s.late_coach) {
     if (!waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
       run.failure = "the right practice team did not connect";
