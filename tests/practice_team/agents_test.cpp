@@ -41,12 +41,12 @@ TEST(PlayerAgentTest, SynchronousModeAnswersEachThinkWithOneCommandAndDone) {
   EXPECT_EQ(agent.side(), 'r');
   EXPECT_EQ(agent.unum(), 2);
   EXPECT_FALSE(agent.matchStarted());
-  // Before the first think the agent cannot tell the mode, so a full state gets a command.
-  EXPECT_EQ(feed(&agent, FULLSTATE_BEFORE_KICK_OFF).out.size(), 1u);
+  // The think that follows the first full state gets its command.
+  EXPECT_TRUE(feed(&agent, FULLSTATE_BEFORE_KICK_OFF).out.empty());
   const Exchange think = feed(&agent, "(think)");
-  ASSERT_FALSE(think.out.empty());
-  EXPECT_EQ(think.out.back(), "(done)");
-  EXPECT_LE(think.out.size(), 2u);
+  ASSERT_EQ(think.out.size(), 2u);
+  EXPECT_TRUE(think.out[0].rfind("(move ", 0) == 0) << think.out[0];
+  EXPECT_EQ(think.out[1], "(done)");
   EXPECT_TRUE(agent.synchronous());
   // From now on only thinks get commands.
   EXPECT_TRUE(feed(&agent, "(hear 0 referee kick_off_l)").out.empty());
@@ -69,11 +69,12 @@ TEST(PlayerAgentTest, RealTimeModeActsOnEachFullState) {
   PlayerAgent agent("T", 14, true, 1);
   EXPECT_EQ(agent.initCommand(), "(init T (version 14) (goalie))");
   feed(&agent, "(init l 1 before_kick_off)");
-  for (int i = 0; i < 3; ++i) {
+  // The first full state might be followed by a think; from the second on each gets a command.
+  for (int i = 0; i < 4; ++i) {
     const Exchange e = feed(&agent,
                             "(fullstate 5 (pmode play_on) ((b) 10 10 0 0) "
                             "((p l 1 g 0) -30 -20 0 0 0 0 (stamina 8000 1 1 130600)))");
-    EXPECT_EQ(e.out.size(), 1u);
+    EXPECT_EQ(e.out.size(), i == 0 ? 0u : 1u) << i;
   }
   EXPECT_FALSE(agent.synchronous());
   // Messages it does not know change nothing.

@@ -111,9 +111,9 @@ TEST(BrainTest, NearestFieldPlayerChasesAndKicksTowardsTheOpponentGoal) {
     EXPECT_EQ(other.ballTaker(), 7);  // every team mate agrees who goes
     const Command c = chaser.decide(types);
     if (c.kind == Command::KICK) {
-      // Towards x = +52.5, |y| <= 10, with up to 15 degrees of noise.
+      // Forwards (the target is never behind the ball), with up to 15 degrees of noise.
       const double dir = normalizeDeg(me.body + c.b);
-      EXPECT_LT(std::fabs(dir), 15.0 + 25.0) << dir;
+      EXPECT_LT(std::fabs(dir), 90.0 + 15.0) << dir;
       EXPECT_GE(c.a, 50.0);
       EXPECT_LE(c.a, 100.0);
       return;
@@ -144,7 +144,7 @@ TEST(BrainTest, RightSideKicksTowardsTheLeftGoalInServerCoordinates) {
   brain.observe(w);
   const Command c = brain.decide(TypeTable());
   ASSERT_EQ(c.kind, Command::KICK);
-  EXPECT_LT(std::fabs(c.b), 15.0 + 25.0);  // relative to a body facing the left goal
+  EXPECT_LT(std::fabs(c.b), 90.0 + 15.0);  // relative to a body facing the left goal
   // A move is in own coordinates too: the server mirrors it for a right-side player.
   fs.pmode = "before_kick_off";
   Brain setup(9, false, 11);
@@ -253,6 +253,19 @@ TEST(BrainTest, SetPlaysAreTakenByTheNearestOwnPlayerOnly) {
   EXPECT_EQ(brain.ballTaker(), 1);
   brain.observe(makeView("play_on", {-20, 0}, {{1, {-21, 0}}, {5, {-44, 3}}}));
   EXPECT_EQ(brain.ballTaker(), 5);
+}
+
+TEST(BrainTest, TheSetPlayTakerWaitsTwoCyclesWithTheBallAtItsFeet) {
+  Brain brain(5, false, 1);
+  const std::vector<Placed> own = {{1, {-50, 0}}, {5, {-28.5, 33.5}}};
+  std::vector<Command::Kind> kinds;
+  for (long t = 40; t < 44; ++t) {
+    brain.observe(makeView("kick_in_l", {-28, 34}, own, {}, t));
+    kinds.push_back(brain.decide(TypeTable()).kind);
+  }
+  EXPECT_NE(kinds[0], Command::KICK);
+  EXPECT_NE(kinds[1], Command::KICK);
+  EXPECT_EQ(kinds[2], Command::KICK);
 }
 
 TEST(BrainTest, TheSetPlayTakerLeavesTheBallToOthersForAWhile) {

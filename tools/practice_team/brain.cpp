@@ -13,6 +13,7 @@ constexpr double BALL_DECAY = 0.94;
 constexpr double CATCH_AREA_L = 1.2;
 constexpr int CATCH_BAN_CYCLES = 5;
 constexpr long RESTING_CYCLES = 20;
+constexpr int SET_PLAY_WAIT_VIEWS = 3;
 constexpr Vec2 OWN_GOAL{-PITCH_HALF_LENGTH, 0.0};
 
 }  // namespace
@@ -65,6 +66,7 @@ void Brain::observe(const WorldView& w) {
   if (w.mode.phase != Phase::PLAY_ON && w.mode.phase != Phase::OUR_SET_PLAY) {
     M_last_touch = 0;
   }
+  M_views_in_mode = M_have_view && w.pmode == M_view.pmode ? M_views_in_mode + 1 : 1;
   M_view = w;
   M_have_view = true;
 }
@@ -159,7 +161,7 @@ Command Brain::play(const Body& me, const PlayerTypeInfo& type, int taker) {
   }
   if (taker == M_unum) {
     if (kickable(me, type)) {
-      return kickTowards(me, {PITCH_HALF_LENGTH, uniform(-10.0, 10.0)}, 50.0);
+      return kickTowards(me, kickTarget(false), 50.0);
     }
     return chase(me, type, MAX_DASH_POWER);
   }
@@ -168,10 +170,15 @@ Command Brain::play(const Body& me, const PlayerTypeInfo& type, int taker) {
 
 Command Brain::takeSetPlay(const Body& me, const PlayerTypeInfo& type) {
   if (kickable(me, type)) {
+    // The first cycles of a set play are left to the coaches: a type change is refused once
+    // play is on, and the server may read a kick sent in the same cycle first.
+    if (M_views_in_mode < SET_PLAY_WAIT_VIEWS) {
+      return face(me, {PITCH_HALF_LENGTH, 0.0}, 10.0);
+    }
     if (M_goalie) {
       return kickTowards(me, {uniform(-5.0, 10.0), uniform(-25.0, 25.0)}, 80.0);
     }
-    return kickTowards(me, {PITCH_HALF_LENGTH, uniform(-10.0, 10.0)}, 60.0);
+    return kickTowards(me, kickTarget(true), 60.0);
   }
   // The ball stands still: run to it, and slow down near it so as not to run into it.
   const double d = distance(me.pos, M_view.ball);
@@ -198,23 +205,21 @@ Command Brain::goalie(const Body& me, const PlayerTypeInfo& type, int taker) {
 
 Command Brain::guard(const Body& me, const PlayerTypeInfo& type) {
   const WorldView& w = M_view;
-  if (w.time >= M_guard_until) {
-    M_guard_offset = uniform(-1.0, 1.0);
-    M_guard_power = uniform(MIN_DASH_POWER, 80.0);
-    M_guard_until = w.time + static_cast<long>(uniform(10.0, 30.0));
-  }
   const Vec2 to_ball = w.ball - OWN_GOAL;
   const double len = to_ball.length();
-  Vec2 point = OWN_GOAL;
+  Vec2 base = OWN_GOAL;
   if (len > 0.01) {
-    point = OWN_GOAL + to_ball * (std::min(3.0, 0.5 * len) / len);
+    base = OWN_GOAL + to_ball * (std::min(3.0, 0.5 * len) / len);
   }
-  point.x = std::max(point.x, -PITCH_HALF_LENGTH + 1.0);
-  point.y = clampTo(point.y + M_guard_offset, -6.0, 6.0);
-  if (distance(me.pos, point) < 0.7) {
-    return face(me, w.ball, 20.0);
+  base.x = std::max(base.x, -PITCH_HALF_LENGTH + 1.0);
+  const auto point = [&]() { return Vec2{base.x, clampTo(base.y + M_guard_offset, -6.0, 6.0)}; };
+  // The goalie paces its spot on that line, a metre or two either way, so it is seen moving.
+  if (w.time >= M_guard_until || distance(me.pos, point()) < 0.7) {
+    M_guard_offset = M_guard_offset > 0.0 ? uniform(-2.0, -0.5) : uniform(0.5, 2.0);
+    M_guard_power = uniform(MIN_DASH_POWER, 80.0);
+    M_guard_until = w.time + static_cast<long>(uniform(5.0, 20.0));
   }
-  return goTo(me, point, M_guard_power, type);
+  return goTo(me, point(), M_guard_power, type);
 }
 
 Command Brain::roam(const Body& me, const PlayerTypeInfo& type) {
@@ -262,6 +267,24 @@ Command Brain::face(const Body& me, Vec2 point, double tolerance) const {
     return Command::turn(diff);
   }
   return {};
+}
+
+Vec2 Brain::kickTarget(bool set_play) {
+  const Vec2 ball = M_view.ball;
+  if (set_play) {
+    return {uniform(ball.x, PITCH_HALF_LENGTH), uniform(-20.0, 20.0)};
+  }
+  // Near the opponent goal: a shot, as often wide of the goal as on it (goal kicks, corners).
+  if (PITCH_HALF_LENGTH - ball.x < 35.0) {
+    return {PITCH_HALF_LENGTH + 5.0, uniform(-20.0, 20.0)};
+  }
+  // Elsewhere half the kicks go over the nearer touch line (kick-ins), so play has stoppages
+  // now and then; the others up the pitch.
+  if (uniform(0.0, 1.0) < 0.5) {
+    return {ball.x + uniform(5.0, 25.0), ball.y < 0.0 ? -45.0 : 45.0};
+  }
+  return {uniform(std::min(ball.x + 10.0, PITCH_HALF_LENGTH), PITCH_HALF_LENGTH),
+          uniform(-30.0, 30.0)};
 }
 
 Command Brain::kickTowards(const Body& me, Vec2 target, double min_power) {

@@ -3,8 +3,10 @@
 //  - before a kick-off and after a goal it moves to its formation spot, then faces the ball;
 //  - the goalie stays on the line between the ball and the goal centre, catches the ball in its
 //    penalty area and clears it;
-//  - the field player nearest the ball chases it and kicks it towards the opponent goal; at the
-//    team's own set plays the nearest player takes the kick;
+//  - the field player nearest the ball chases it and kicks it on: a shot near the opponent goal
+//    (often wide), elsewhere up the pitch or over the touch line, so that play has stoppages;
+//    at the team's own set plays the
+//    nearest player takes the kick, after waiting two cycles so coaches can change types;
 //  - the others run between their formation spot and random targets at varied dash powers,
 //    turning towards each target, so they move on most cycles of play.
 // Every random choice comes from the brain's own stream, seeded at construction.
@@ -65,6 +67,8 @@ class Brain {
   Command chase(const Body& me, const PlayerTypeInfo& type, double power);
   Command goTo(const Body& me, Vec2 target, double power, const PlayerTypeInfo& type) const;
   Command face(const Body& me, Vec2 point, double tolerance) const;
+  // Where a kick in play (or a set-play kick) is aimed, in own coordinates.
+  Vec2 kickTarget(bool set_play);
   Command kickTowards(const Body& me, Vec2 target, double min_power);
   bool kickable(const Body& me, const PlayerTypeInfo& type) const;
   double uniform(double lo, double hi);
@@ -76,6 +80,7 @@ class Brain {
 
   bool M_have_view = false;
   WorldView M_view;
+  int M_views_in_mode = 0;  // full states seen in the current play mode
   long M_acts = 0;
   long M_last_move_act = -1000;
 

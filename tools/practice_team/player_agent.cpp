@@ -1,5 +1,6 @@
 #include "tools/practice_team/player_agent.h"
 
+#include <algorithm>
 #include <random>
 
 #include "tools/practice_team/world_view.h"
@@ -57,7 +58,9 @@ void PlayerAgent::handle(const ServerMessage& m, std::vector<std::string>* out,
       M_time = m.time;
       setMode(m.full.pmode, m.time);
       M_brain->observe(viewFromFullState(m.full, M_side));
-      if (!M_sync) {
+      // In synchronous mode a "(think)" follows the first full state within the same cycle;
+      // acting on that full state as well would send two commands in one cycle.
+      if (!M_sync && ++M_fullstates_without_think >= 2) {
         act(out);
       }
       break;
@@ -75,6 +78,7 @@ void PlayerAgent::handle(const ServerMessage& m, std::vector<std::string>* out,
       out->push_back("(done)");
       break;
     case ServerMessage::REFEREE: {
+      M_time = std::max(M_time, m.time);
       std::string mode;
       if (modeAfterReferee(m.word, &mode)) {
         setMode(mode, m.time);

@@ -1,7 +1,8 @@
 // PlayerAgent: the protocol side of one practice player. It turns each server message into
 // the commands to send back: in synchronous mode one command and "(done)" at each "(think)"; in
-// real-time mode (no think ever seen) one command at each full state. It owns the player's Brain.
-// No socket here: the caller sends what it returns. Not copyable; single-threaded.
+// real-time mode (no think ever seen) one command at each full state from the second on. It owns
+// the player's Brain. No socket here: the caller sends what it returns. Not copyable;
+// single-threaded.
 #ifndef PRACTICE_TEAM_PLAYER_AGENT_H
 #define PRACTICE_TEAM_PLAYER_AGENT_H
 
@@ -64,6 +65,7 @@ class PlayerAgent {
   bool M_time_over = false;
   bool M_sync = false;
   bool M_have_fullstate = false;
+  int M_fullstates_without_think = 0;
   int M_bodies_without_fullstate = 0;
   long M_sent[6] = {0, 0, 0, 0, 0, 0};
 };

@@ -140,6 +140,11 @@ void TeamRunner::readClient(std::size_t index, Clock::time_point now) {
       for (const std::string& l : lines) {
         note(c, l);
       }
+      if (!was_connected && c.player->connected() && !M_announced && allPlayersConnected()) {
+        M_announced = true;
+        M_out << "practice_team: " << M_options.team << ": 11 players connected on side "
+              << c.player->side() << std::endl;
+      }
     } else {
       if (M_options.verbose) {
         M_out << "practice_team: coach " << M_options.team << " hears " << trimMessage(text)
@@ -242,7 +247,10 @@ int TeamRunner::run(const volatile std::sig_atomic_t* stop) {
       return 1;
     }
     const Clock::time_point after = Clock::now();
-    for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
+    // The coach (last) first: a type change it sends at a think should reach the server
+    // before the kicks its players send at the same think, which may end the set play.
+    for (std::size_t k = 0; ready > 0 && k < fds.size(); ++k) {
+      const std::size_t i = (k + fds.size() - 1) % fds.size();
       if ((fds[i].revents & (POLLIN | POLLERR)) != 0) {
         readClient(i, after);
       }

@@ -69,6 +69,7 @@ class TeamRunner {
   Clock::time_point M_start;
   Clock::time_point M_last_heard;
   bool M_failed = false;
+  bool M_announced = false;  // the line saying all players are connected
   std::set<std::string> M_noted;
 };
 
