@@ -176,6 +176,7 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
 
   // What every client sent, and what the referee called, by cycle (server time).
   std::map<std::string, std::set<long>> moving;  // "LEFT_T_3" -> cycles with a dash or turn
+  std::map<std::string, int> byes;               // "RIGHT_T_Coach" -> "(bye)" commands
   std::vector<std::pair<long, std::string>> calls;
   for (const std::string& line :
        lumo_test::splitLines(lumo_test::readWholeFile(d + "/match.rcl"))) {
@@ -191,9 +192,18 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
     }
     const std::size_t colon = what.find(": (");
     if (what.rfind("Recv ", 0) == 0 && colon != std::string::npos &&
+        what.compare(colon + 2, std::string::npos, "(bye)") == 0) {
+      ++byes[what.substr(5, colon - 5)];
+    }
+    if (what.rfind("Recv ", 0) == 0 && colon != std::string::npos &&
         (what.compare(colon + 2, 6, "(dash ") == 0 || what.compare(colon + 2, 6, "(turn ") == 0)) {
       moving[what.substr(5, colon - 5)].insert(cycle);
     }
+  }
+  // Every client said goodbye once, and the server read it.
+  EXPECT_EQ(byes.size(), 23u);
+  for (const auto& [who, n] : byes) {
+    EXPECT_EQ(n, 1) << who;
   }
   // (a) All 22 connected and moved on most cycles of play.
   const long play_cycles = 2 * HALF_CYCLES - 1;

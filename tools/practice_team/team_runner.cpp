@@ -190,10 +190,27 @@ long TeamRunner::lastTime() const {
 }
 
 void TeamRunner::byeAll() {
+  bool any = false;
   for (auto& c : M_clients) {
     const bool connected = c->player ? c->player->connected() : M_coach->registered();
     if (connected) {
       send(*c, "(bye)");
+      any = true;
+    }
+  }
+  if (!any) {
+    return;
+  }
+  // The sockets stay open a moment, taking in what still comes. Closed at once, the next
+  // message from the server would bounce, and the server would see that error on its socket
+  // before our "(bye)" waiting behind it, and drop the bye.
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(BYE_LINGER_MSEC);
+  std::string ignored;
+  while (Clock::now() < until) {
+    ::poll(nullptr, 0, 10);
+    for (auto& c : M_clients) {
+      while (c->link.receive(&ignored)) {
+      }
     }
   }
 }

@@ -27,6 +27,8 @@ class TeamRunner {
   // Seconds between two init commands to a server that has not answered yet. An answer on
   // loopback takes milliseconds, so a repeat never registers a client twice.
   static constexpr double INIT_REPEAT_SECONDS = 1.0;
+  // How long the sockets stay open after the byes.
+  static constexpr int BYE_LINGER_MSEC = 200;
 
   // `out` gets the coach's lines and the summary, `err` the problems; both must outlive this.
   TeamRunner(const Options& options, std::ostream& out, std::ostream& err);
