@@ -181,7 +181,7 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   for (const std::string& line :
        lumo_test::splitLines(lumo_test::readWholeFile(d + "/match.rcl"))) {
     const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos) {
+    if (tab == std::string::npos || line[0] < '0' || line[0] > '9') {
       continue;
     }
     const long cycle = std::stol(line);
@@ -230,18 +230,25 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   }
 
   // (b) The plan's changes took effect at the right moments.
-  const Show& first = shows.begin()->second;
-  EXPECT_EQ(first.type.at("r4"), 11);
-  EXPECT_EQ(first.type.at("r3"), 12);
+  EXPECT_EQ(firstShowWithType(shows, 0, "r4", 11), shows.begin()->first);
+  EXPECT_EQ(firstShowWithType(shows, 0, "r3", 12), shows.begin()->first);
+  // The planned stoppage: the one under way at that cycle (the calls of a cycle come before
+  // its think), else the first one called after it.
   long stoppage = -1;
   long half_time = -1;
+  std::string mode_then;
   for (const auto& [cycle, call] : calls) {
-    if (stoppage < 0 && cycle >= PLANNED_STOPPAGE && isStoppage(call)) {
+    if (cycle <= PLANNED_STOPPAGE) {
+      mode_then = call;
+    } else if (stoppage < 0 && isStoppage(call)) {
       stoppage = cycle;
     }
     if (call == "half_time") {
       half_time = cycle;
     }
+  }
+  if (isStoppage(mode_then)) {
+    stoppage = PLANNED_STOPPAGE;
   }
   ASSERT_EQ(half_time, HALF_CYCLES);
   const long at_half = firstShowWithType(shows, half_time, "r6", 13);

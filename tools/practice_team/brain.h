@@ -51,8 +51,6 @@ class Brain {
   // time over, and when standing ready before a kick-off.
   Command decide(const TypeTable& types);
 
-  bool hasView() const { return M_have_view; }
-  const WorldView& view() const { return M_view; }
   // The own player who should go for the ball in the last view (0: nobody), as every team mate
   // computes it from the same full state.
   int ballTaker() const;
@@ -97,7 +95,6 @@ class Brain {
   Vec2 M_target;
   double M_power = 60.0;
   long M_target_until = -1;
-  long M_target_phase_time = -1;
 
   double M_guard_offset = 0.0;
   double M_guard_power = 50.0;

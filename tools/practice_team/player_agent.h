@@ -36,14 +36,12 @@ class PlayerAgent {
   bool connected() const { return M_side != 0; }
   char side() const { return M_side; }
   int unum() const { return M_unum; }
-  bool goalie() const { return M_goalie; }
   // The play mode and time last heard or seen.
   const std::string& mode() const { return M_mode; }
   long time() const { return M_time; }
   bool matchStarted() const { return M_started; }
   bool timeOver() const { return M_time_over; }
   bool synchronous() const { return M_sync; }
-  const Brain* brain() const { return M_brain.get(); }
   // Commands sent so far, by Command::Kind.
   long sent(Command::Kind kind) const { return M_sent[kind]; }
 

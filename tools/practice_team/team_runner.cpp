@@ -239,8 +239,7 @@ int TeamRunner::run(const volatile std::sig_atomic_t* stop) {
   if (!openAll()) {
     return 1;
   }
-  M_start = Clock::now();
-  M_last_heard = M_start;
+  M_last_heard = Clock::now();
   std::vector<pollfd> fds(M_clients.size());
   for (std::size_t i = 0; i < M_clients.size(); ++i) {
     fds[i].fd = M_clients[i]->link.fd();

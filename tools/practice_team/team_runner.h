@@ -68,7 +68,6 @@ class TeamRunner {
   std::ostream& M_err;
   std::vector<std::unique_ptr<Client>> M_clients;  // 11 players, then the coach if any
   std::unique_ptr<CoachAgent> M_coach;
-  Clock::time_point M_start;
   Clock::time_point M_last_heard;
   bool M_failed = false;
   bool M_announced = false;  // the line saying all players are connected

@@ -65,8 +65,6 @@ bool UdpEndpoint::open(const sockaddr_in& server, std::string* error) {
   return true;
 }
 
-int UdpEndpoint::serverPort() const { return ntohs(M_server.sin_port); }
-
 bool UdpEndpoint::send(std::string_view text, std::string* error) const {
   std::string data(text);
   data.push_back('\0');

@@ -31,9 +31,6 @@ class UdpEndpoint {
   // Opens a non-blocking socket on any local port, aimed at `server`.
   [[nodiscard]] bool open(const sockaddr_in& server, std::string* error);
   int fd() const { return M_fd; }
-  // True once the server has answered (and later datagrams go to its new port).
-  bool answered() const { return M_answered; }
-  int serverPort() const;
 
   // Sends `text` and a zero byte. Returns false with the system's reason.
   bool send(std::string_view text, std::string* error) const;
