@@ -31,6 +31,9 @@ class CoachAgent {
   // Handles one message. Commands to send go to `out`; lines to print go to `log`.
   void handle(const ServerMessage& m, std::vector<std::string>* out, std::vector<std::string>* log);
 
+  // The server never answered: the coach stops trying (refused() is true from now on).
+  void giveUp() { M_refused = true; }
+
   bool registered() const { return M_registered; }
   bool refused() const { return M_refused; }
   bool timeOver() const { return M_time_over; }

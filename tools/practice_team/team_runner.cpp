@@ -85,6 +85,11 @@ bool TeamRunner::connectStep(Clock::time_point now) {
           << (is_coach ? M_options.coach_port : M_options.port) << " within "
           << M_options.wait_seconds << " s (" << (is_coach ? "coach" : "player") << " init)"
           << std::endl;
+    if (is_coach) {
+      // The players are in and play on without their coach.
+      M_coach->giveUp();
+      return true;
+    }
     return false;
   }
   if (!next->init_sent || secondsBetween(next->last_init_at, now) >= INIT_REPEAT_SECONDS) {
