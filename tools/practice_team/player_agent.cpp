@@ -1,0 +1,111 @@
+#include "tools/practice_team/player_agent.h"
+
+#include <algorithm>
+#include <random>
+
+#include "tools/practice_team/world_view.h"
+
+namespace practice_team {
+
+std::uint32_t playerSeed(std::uint32_t seed, const std::string& team, int index) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a: the same on every platform, unlike std::hash
+  for (unsigned char c : team) {
+    hash = (hash ^ c) * 16777619u;
+  }
+  std::seed_seq seq{seed, hash, static_cast<std::uint32_t>(index)};
+  std::uint32_t out = 0;
+  seq.generate(&out, &out + 1);
+  return out;
+}
+
+PlayerAgent::PlayerAgent(std::string team, int version, bool goalie, std::uint32_t seed)
+    : M_team(std::move(team)), M_version(version), M_goalie(goalie), M_seed(seed) {}
+
+std::string PlayerAgent::initCommand() const {
+  return "(init " + M_team + " (version " + std::to_string(M_version) + ")" +
+         (M_goalie ? " (goalie))" : ")");
+}
+
+void PlayerAgent::setMode(const std::string& mode, long time) {
+  M_mode = mode;
+  if (mode.rfind("kick_off_", 0) == 0 || time > 0) {
+    M_started = true;
+  }
+  if (mode == "time_over") {
+    M_time_over = true;
+  }
+}
+
+void PlayerAgent::handle(const ServerMessage& m, std::vector<std::string>* out,
+                         std::vector<std::string>* notes) {
+  switch (m.kind) {
+    case ServerMessage::INIT:
+      if (M_side == 0 && m.unum >= 1) {
+        M_side = m.side;
+        M_unum = m.unum;
+        M_brain = std::make_unique<Brain>(M_unum, M_goalie, M_seed);
+        setMode(m.word, 0);
+      }
+      break;
+    case ServerMessage::PLAYER_TYPE:
+      M_types.add(m.player_type);
+      break;
+    case ServerMessage::FULLSTATE:
+      if (!M_brain) {
+        break;
+      }
+      M_have_fullstate = true;
+      M_time = m.time;
+      setMode(m.full.pmode, m.time);
+      M_brain->observe(viewFromFullState(m.full, M_side));
+      // In synchronous mode a "(think)" follows the first full state within the same cycle;
+      // acting on that full state as well would send two commands in one cycle.
+      if (!M_sync && ++M_fullstates_without_think >= 2) {
+        act(out);
+      }
+      break;
+    case ServerMessage::SENSE_BODY:
+      M_time = m.time;
+      if (!M_have_fullstate && ++M_bodies_without_fullstate == FULLSTATE_PATIENCE) {
+        notes->push_back(
+            std::string("no full state from the server: run it with server::fullstate_") +
+            (M_side == 'r' ? "r" : "l") + "=true");
+      }
+      break;
+    case ServerMessage::THINK:
+      M_sync = true;
+      act(out);
+      out->push_back("(done)");
+      break;
+    case ServerMessage::REFEREE: {
+      M_time = std::max(M_time, m.time);
+      std::string mode;
+      if (modeAfterReferee(m.word, &mode)) {
+        setMode(mode, m.time);
+      }
+      break;
+    }
+    case ServerMessage::WARNING:
+    case ServerMessage::ERROR:
+      notes->push_back(m.text);
+      break;
+    case ServerMessage::TYPE_NOTICE:  // the full state carries every player's type
+    case ServerMessage::OK:
+    case ServerMessage::SEE_GLOBAL:
+    case ServerMessage::OTHER:
+      break;
+  }
+}
+
+void PlayerAgent::act(std::vector<std::string>* out) {
+  if (!M_brain || M_time_over) {
+    return;
+  }
+  const Command c = M_brain->decide(M_types);
+  if (c.kind != Command::NONE) {
+    ++M_sent[c.kind];
+    out->push_back(c.text());
+  }
+}
+
+}  // namespace practice_team
