@@ -1,0 +1,161 @@
+// End-to-end on the real simulator: korvel_coach coaches the left practice team through whole
+// matches of rcssserver against a practice team whose coach changes its types, and the
+// simulator's own logs judge it. Each match prints its summary line. Without a simulator
+// (RCSSSERVER, the cache of scripts/rcssserver, or rcssserver on PATH) every test skips with
+// one line, unless LUMO_REQUIRE_RCSSSERVER is set (CI), where a missing simulator fails.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tools/real_match/match_judge.h"
+#include "tools/real_match/match_runner.h"
+
+namespace {
+
+using real_match::MatchSetup;
+
+// The simulator's path as scripts/rcssserver finds it, or empty.
+std::string findSimulator() {
+  const std::string command = std::string(LUMO_SOURCE_DIR) + "/scripts/rcssserver find 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return "";
+  }
+  char buf[4096] = {0};
+  std::string path;
+  if (std::fgets(buf, sizeof(buf), pipe) != nullptr) {
+    path = buf;
+  }
+  ::pclose(pipe);
+  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) {
+    path.pop_back();
+  }
+  return path;
+}
+
+class RealMatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    simulator_ = findSimulator();
+    if (simulator_.empty()) {
+      if (std::getenv("LUMO_REQUIRE_RCSSSERVER") != nullptr) {
+        FAIL() << "no simulator found, and LUMO_REQUIRE_RCSSSERVER asks for one";
+      }
+      GTEST_SKIP() << "no simulator found (RCSSSERVER, RCSSSERVER_TARBALL with scripts/setup, "
+                      "or rcssserver on PATH): real-simulator match skipped";
+    }
+  }
+
+  MatchSetup setup() const {
+    MatchSetup s;
+    s.rcssserver = simulator_;
+    s.coach = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
+    s.team = std::string(LUMO_BINARY_DIR) + "/practice_team";
+    s.out_dir = dir_.path();
+    return s;
+  }
+
+  // Plays the match, prints its summary line and checks the judgement.
+  real_match::Summary play(const std::string& name, const MatchSetup& s) {
+    const real_match::MatchRun run = real_match::runMatch(s);
+    EXPECT_TRUE(run.started) << run.failure;
+    const real_match::Summary summary = real_match::judge(s, run, real_match::readRecords(run));
+    const std::string line = real_match::summaryLine(name, s, summary);
+    std::cout << line << std::endl;
+    std::vector<std::string> why;
+    if (!run.failure.empty()) {
+      why.push_back(run.failure);
+    }
+    const bool ok = real_match::passed(s, summary, &why);
+    std::string reasons;
+    for (const std::string& w : why) {
+      reasons += w + "\n";
+    }
+    EXPECT_TRUE(ok && why.empty())
+        << line << "\n"
+        << reasons << "--- coach errors (tail)\n"
+        << tail(lumo_test::readWholeFile(run.coach_err)) << "--- simulator errors (tail)\n"
+        << tail(lumo_test::readWholeFile(run.server_err));
+    return summary;
+  }
+
+  static std::string tail(const std::string& s) {
+    return s.size() > 2000 ? s.substr(s.size() - 2000) : s;
+  }
+
+  std::string simulator_;
+  lumo_test::ScratchDir dir_;
+};
+
+TEST_F(RealMatchTest, Protocol14WithTheUsualTypes) {
+  for (int seed : {1, 2, 3}) {
+    lumo_test::ScratchDir dir;
+    MatchSetup s = setup();
+    s.out_dir = dir.path();
+    s.seed = seed;
+    play("protocol 14", s);
+  }
+}
+
+TEST_F(RealMatchTest, PtMax2WithMultipleDefaultTypes) {
+  MatchSetup s = setup();
+  s.pt_max = 2;
+  s.allow_mult_default_type = true;
+  s.seed = 4;
+  s.right_plan = "before_kick_off:4=11,3=11,9=5;stoppage@100:7=16,2=10;half_time:6=3";
+  play("pt_max 2, multiple default types", s);
+}
+
+TEST_F(RealMatchTest, Protocol13) {
+  MatchSetup s = setup();
+  s.protocol = 13;
+  s.seed = 5;
+  play("protocol 13", s);
+}
+
+// At protocol 8 the player parameters do not say whether several players may keep the default
+// type; the coach must not take that for granted.
+TEST_F(RealMatchTest, Protocol8) {
+  MatchSetup s = setup();
+  s.protocol = 8;
+  s.seed = 6;
+  play("protocol 8", s);
+}
+
+TEST_F(RealMatchTest, Compression3) {
+  MatchSetup s = setup();
+  s.compression = 3;
+  s.seed = 7;
+  play("compression 3", s);
+}
+
+TEST_F(RealMatchTest, RealTimeWithShortHalves) {
+  MatchSetup s = setup();
+  s.synch = false;
+  s.half_time = 6;
+  s.seed = 8;
+  s.right_plan = "before_kick_off:4=11,3=12,9=5;stoppage@30:7=16,2=10;half_time:6=3";
+  play("real time", s);
+}
+
+TEST_F(RealMatchTest, CoachStartsAfterThePlayersWithKickOffSoonAfter) {
+  MatchSetup s = setup();
+  s.late_coach = true;
+  s.seed = 9;
+  play("late coach", s);
+}
+
+TEST_F(RealMatchTest, SimulatorKilledInTheMiddle) {
+  MatchSetup s = setup();
+  s.kill_at_cycle = 250;
+  s.server_wait_seconds = 2;
+  s.seed = 10;
+  play("simulator killed", s);
+}
+
+}  // namespace
