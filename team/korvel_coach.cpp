@@ -35,9 +35,7 @@ double staminaCost(const PlayerType& t) {
 
 }  // namespace
 
-bool KorvelCoach::S_first_substituted = false;
-
-KorvelCoach::KorvelCoach() {
+KorvelCoach::KorvelCoach() : M_first_substituted(false) {
   // Hearing: one audio memory shared by the world model and every say-message parser.
   std::shared_ptr<lumo::AudioMemory> memory = std::make_shared<lumo::AudioMemory>();
   mutableWorld().setAudioMemory(memory);
@@ -113,10 +111,10 @@ int KorvelCoach::ourSubstituteCount() const {
 void KorvelCoach::doSubstitute() {
   const std::int64_t cycle = world().time().cycle();
 
-  if (!S_first_substituted && cycle == 0) {
+  if (!M_first_substituted && cycle == 0) {
     if (world().time().stopped() > 10) {
       doFirstSubstitute();
-      S_first_substituted = true;
+      M_first_substituted = true;
     }
     return;
   }

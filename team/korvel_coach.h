@@ -74,9 +74,8 @@ class KorvelCoach : public lumo::CoachAgent {
   lumo::TeamGraphic M_team_graphic;
   // The opponents' type ids (uniform number 1..11) as last announced.
   std::array<int, 11> M_opponent_player_type_id;
-
-  // The first substitution is made at most once per process.
-  static bool S_first_substituted;
+  // The first substitution is made at most once per coach.
+  bool M_first_substituted;
 };
 
 template <typename T, typename ProfileOf>

@@ -544,6 +544,12 @@ void PlayerTypeSet::createDummyType() {
   }
 }
 
+void PlayerTypeSet::reset() {
+  M_player_type_map.clear();
+  M_dummy_type = PlayerType();
+  resetDefaultType();
+}
+
 std::ostream& PlayerTypeSet::print(std::ostream& os) const {
   os << "All Player Types: " << '\n';
   for (const auto& id_type : M_player_type_map) {

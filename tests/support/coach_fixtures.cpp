@@ -48,12 +48,14 @@ std::vector<std::string> readDataLines(const std::string& file_name) {
   return lines;
 }
 
+void resetParameters() {
+  lumo::ServerParam::instance().setDefaultParam();
+  lumo::PlayerParam::instance().setDefaultParam();
+  lumo::PlayerTypeSet::instance().reset();
+}
+
 void loadGame14Params() {
-  static bool loaded = false;
-  if (loaded) {
-    return;
-  }
-  loaded = true;
+  resetParameters();
   const Game14Messages& m = game14Messages();
   lumo::ServerParam::instance().parse(m.server_param.c_str(), 14.0);
   lumo::PlayerTypeSet::instance().resetDefaultType();
@@ -71,11 +73,7 @@ void overridePlayerParam(const std::string& msg) {
   lumo::PlayerParam::instance().parse(msg.c_str(), 14.0);
 }
 
-void restoreGame14Params() {
-  const Game14Messages& m = game14Messages();
-  lumo::ServerParam::instance().parse(m.server_param.c_str(), 14.0);
-  lumo::PlayerParam::instance().parse(m.player_param.c_str(), 14.0);
-}
+void restoreGame14Params() { loadGame14Params(); }
 
 std::string makeView(long cycle, double bx, double by, double bvx, double bvy,
                      const std::vector<ViewPlayer>& players) {
