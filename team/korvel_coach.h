@@ -51,9 +51,11 @@ class KorvelCoach : public lumo::CoachAgent {
   // and returns its id; -1 when there is none.
   int getFastestType(std::vector<const lumo::PlayerType*>& candidates) const;
 
-  // Asks the server to change player unum to type when the limits allow it.
+  // Asks the server to change player unum to type when the limits allow it; prints the change
+  // only when the command went out.
   void substituteTo(int unum, int type);
-  // Announces the opponents' types when one was newly determined.
+  // Announces the opponents' types when one was newly determined. The types count as
+  // announced only when the free-form message went out.
   void sayPlayerTypes();
   // Uploads the logo tiles the server has not confirmed yet.
   void sendTeamGraphic();

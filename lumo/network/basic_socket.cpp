@@ -101,9 +101,10 @@ bool BasicSocket::setAddr(const char* hostname, int port) {
   addrinfo* res = nullptr;
   const int err = ::getaddrinfo(hostname, nullptr, &hints, &res);
   if (err != 0 || !res) {
+    // The one report of an unresolvable host: the callers only pass the failure on.
     std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host ["
-              << (hostname ? hostname : "") << "]" << std::endl;
-    std::cerr << "BasicSocket. error " << err << gai_strerror(err) << std::endl;
+              << (hostname ? hostname : "") << "]. BasicSocket. error " << err << ' '
+              << gai_strerror(err) << std::endl;
     if (res) {
       ::freeaddrinfo(res);
     }

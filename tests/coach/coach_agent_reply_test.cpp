@@ -164,11 +164,15 @@ TEST_F(CoachAgentReplyTest, RefereeCardsTrainingAndUnknownWords) {
   testing::internal::CaptureStderr();
   s.deliver({"(hear 1 referee yellow_card_q)"});
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.rfind("DRAVIN_base coach: [1, 0] could not parse the yellow card message [(hear 1 "
-                      "referee yellow_card_q)]\n",
-                      0),
-            0u)
-      << err;
+  // Reported once, where the word is read; the world model is not asked to refuse it again.
+  EXPECT_EQ(err,
+            "DRAVIN_base coach: [1, 0] could not parse the yellow card message [(hear 1 "
+            "referee yellow_card_q)]\n");
+  testing::internal::CaptureStderr();
+  s.deliver({"(hear 1 referee red_card_x)"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "DRAVIN_base coach: [1, 0] could not parse the red card message [(hear 1 "
+            "referee red_card_x)]\n");
 
   s.deliver({"(hear 1 referee training)"});
   EXPECT_EQ(s.agent().world().trainingTime(), lumo::GameTime(1, 0));
