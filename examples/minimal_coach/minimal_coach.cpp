@@ -35,7 +35,7 @@ void MinimalCoach::printOurTypeChanges() {
     }
   }
   if (!changes.str().empty()) {
-    std::cout << config().teamName() << " minimal_coach: " << world().time()
-              << " our player types" << changes.str() << std::endl;
+    std::cout << config().teamName() << " minimal_coach: " << world().time() << " our player types"
+              << changes.str() << std::endl;
   }
 }
