@@ -55,13 +55,21 @@ void resetParameters() {
 }
 
 void loadGame14Params() {
-  resetParameters();
   const Game14Messages& m = game14Messages();
-  lumo::ServerParam::instance().parse(m.server_param.c_str(), 14.0);
+  lumo::ServerParam& sp = lumo::ServerParam::instance();
+  lumo::PlayerParam& pp = lumo::PlayerParam::instance();
+  sp.setDefaultParam();
+  pp.setDefaultParam();
+  sp.parse(m.server_param.c_str(), 14.0);
   lumo::PlayerTypeSet::instance().resetDefaultType();
-  lumo::PlayerParam::instance().parse(m.player_param.c_str(), 14.0);
-  for (const std::string& msg : m.player_types) {
-    lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(msg.c_str(), 14.0));
+  pp.parse(m.player_param.c_str(), 14.0);
+  // The type set is filled, not emptied: tests walk it while they load the parameters again.
+  // Its entries stay valid; resetParameters() empties it.
+  lumo::PlayerTypeSet& types = lumo::PlayerTypeSet::instance();
+  if (static_cast<int>(types.playerTypeMap().size()) < pp.playerTypes()) {
+    for (const std::string& msg : m.player_types) {
+      types.insert(lumo::PlayerType(msg.c_str(), 14.0));
+    }
   }
 }
 

@@ -15,8 +15,9 @@ std::vector<std::string> readDataLines(const std::string& file_name);
 // player parameters, and a type set holding only the default type.
 void resetParameters();
 
-// Resets the parameter sets, then loads the server parameters, player parameters and the 18
-// player types of the real game (game14_left_v14.ocl) into them.
+// Gives the server and player parameters their defaults, then loads those of the real game
+// (game14_left_v14.ocl) and its 18 player types. The type set keeps its entries (pointers into
+// it stay valid); its missing types are added.
 void loadGame14Params();
 
 // Parses a partial server_param or player_param message (named form) over the loaded values,
