@@ -35,9 +35,7 @@ double staminaCost(const PlayerType& t) {
 
 }  // namespace
 
-bool KorvelCoach::S_first_substituted = false;
-
-KorvelCoach::KorvelCoach() {
+KorvelCoach::KorvelCoach() : M_first_substituted(false) {
   // Hearing: one audio memory shared by the world model and every say-message parser.
   std::shared_ptr<lumo::AudioMemory> memory = std::make_shared<lumo::AudioMemory>();
   mutableWorld().setAudioMemory(memory);
@@ -113,10 +111,10 @@ int KorvelCoach::ourSubstituteCount() const {
 void KorvelCoach::doSubstitute() {
   const std::int64_t cycle = world().time().cycle();
 
-  if (!S_first_substituted && cycle == 0) {
+  if (!M_first_substituted && cycle == 0) {
     if (world().time().stopped() > 10) {
       doFirstSubstitute();
-      S_first_substituted = true;
+      M_first_substituted = true;
     }
     return;
   }
@@ -256,7 +254,9 @@ void KorvelCoach::substituteTo(int unum, int type) {
     return;
   }
 
-  doChangePlayerType(unum, type);
+  if (!doChangePlayerType(unum, type)) {
+    return;  // refused with its reason, or the send failed
+  }
   std::cout << config().teamName() << " coach: "
             << "change player " << unum << " to type " << type << std::endl;
 }
@@ -267,29 +267,36 @@ void KorvelCoach::sayPlayerTypes() {
   }
 
   const lumo::SideID their_side = lumo::oppositeSide(world().ourSide());
+  std::array<int, 11> ids = M_opponent_player_type_id;
   int changes = 0;
   for (int unum = 1; unum <= 11; ++unum) {
     const int id = world().playerTypeId(their_side, unum);
-    if (id != M_opponent_player_type_id[unum - 1]) {
-      M_opponent_player_type_id[unum - 1] = id;
+    if (id != ids[unum - 1]) {
+      ids[unum - 1] = id;
       if (id != -1) {
         ++changes;
       }
     }
   }
   if (changes == 0) {
+    // Only types that became unknown: nothing to tell, but remember them as they are.
+    M_opponent_player_type_id = ids;
     return;
   }
 
   std::string msg = "(player_types ";
   for (int unum = 1; unum <= 11; ++unum) {
     char buf[24];
-    std::snprintf(buf, sizeof(buf), "(%d %d)", unum, M_opponent_player_type_id[unum - 1]);
+    std::snprintf(buf, sizeof(buf), "(%d %d)", unum, ids[unum - 1]);
     msg += buf;
   }
   msg += ')';
 
-  doSayFreeform(msg);
+  // Announced only once the message went out; a refused one is tried again next time.
+  if (!doSayFreeform(msg)) {
+    return;
+  }
+  M_opponent_player_type_id = ids;
   std::cout << config().teamName() << " coach: " << world().time() << " sent freeform " << msg
             << std::endl;
 }

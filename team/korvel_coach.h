@@ -51,9 +51,11 @@ class KorvelCoach : public lumo::CoachAgent {
   // and returns its id; -1 when there is none.
   int getFastestType(std::vector<const lumo::PlayerType*>& candidates) const;
 
-  // Asks the server to change player unum to type when the limits allow it.
+  // Asks the server to change player unum to type when the limits allow it; prints the change
+  // only when the command went out.
   void substituteTo(int unum, int type);
-  // Announces the opponents' types when one was newly determined.
+  // Announces the opponents' types when one was newly determined. The types count as
+  // announced only when the free-form message went out.
   void sayPlayerTypes();
   // Uploads the logo tiles the server has not confirmed yet.
   void sendTeamGraphic();
@@ -74,9 +76,8 @@ class KorvelCoach : public lumo::CoachAgent {
   lumo::TeamGraphic M_team_graphic;
   // The opponents' type ids (uniform number 1..11) as last announced.
   std::array<int, 11> M_opponent_player_type_id;
-
-  // The first substitution is made at most once per process.
-  static bool S_first_substituted;
+  // The first substitution is made at most once per coach.
+  bool M_first_substituted;
 };
 
 template <typename T, typename ProfileOf>

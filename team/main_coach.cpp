@@ -11,9 +11,6 @@
 
 namespace {
 
-// The one team coach of the process.
-KorvelCoach agent;
-
 // Records the termination signal. The event loop notices it at once and performs the exit
 // from the main flow: "Killed. Exiting...", the goodbye to a live server, the finished line
 // and exit status 1.
@@ -36,7 +33,7 @@ bool installSignalHandlers() {
   return true;
 }
 
-void printStartBanner() {
+void printStartBanner(const KorvelCoach& agent) {
   std::cout << "******************************************************************\n"
             << " korvel_coach: the online coach of the " << agent.config().teamName() << " team\n"
             << " server " << agent.config().host() << ':' << agent.config().port()
@@ -51,13 +48,16 @@ int main(int argc, char** argv) {
     std::exit(1);
   }
 
+  // The team coach lives in main's scope, so it is gone before any object at namespace scope
+  // (the debug logger among them) is destroyed.
   lumo::BasicClient client;
+  KorvelCoach agent;
 
   if (!agent.init(&client, argc, argv)) {
     return 1;
   }
 
-  printStartBanner();
+  printStartBanner(agent);
 
   client.run(&agent);
 

@@ -35,6 +35,11 @@ bool findSaidText(const char* start, const char** text_begin, const char** text_
   return *text_end != nullptr;
 }
 
+void reportUnsupported(const char* message, const GameTime& current) {
+  timePrefix(std::cerr, current) << " ***ERROR*** CoachAudioSensor::parsePlayerMessage()"
+                                 << " heard unsupported message. [" << message << "]" << std::endl;
+}
+
 }  // namespace
 
 CoachAudioSensor::CoachAudioSensor()
@@ -70,20 +75,40 @@ void CoachAudioSensor::parsePlayerMessage(const char* message, const GameTime& c
   if (M_team_name.empty()) {
     return;
   }
-
+  // " ( hear %ld ( " as the C library reads it, then the sender's group.
+  ScanCursor cursor(message, message + std::strlen(message));
   long cycle = 0;
-  char kind[8] = {};
-  char team[32] = {};
-  int unum = 0;
-  int n_read = 0;
-  if (std::sscanf(message, " ( hear %ld ( %7s %31s %d %n ", &cycle, kind, team, &unum, &n_read) !=
-          4 ||
-      kind[0] != 'p' || n_read == 0) {
-    timePrefix(std::cerr, current)
-        << " ***ERROR*** CoachAudioSensor::parsePlayerMessage()"
-        << " heard unsupported message. [" << message << "]" << std::endl;
+  cursor.skipSpace();
+  bool ok = cursor.literal("(");
+  cursor.skipSpace();
+  ok = ok && cursor.literal("hear") && cursor.readLong(&cycle);
+  cursor.skipSpace();
+  ok = ok && cursor.literal("(");
+  cursor.skipSpace();
+  if (!ok) {
+    reportUnsupported(message, current);
     return;
   }
+  parsePlayerGroup(message, cursor, current);
+}
+
+void CoachAudioSensor::parsePlayerGroup(const char* message, ScanCursor group,
+                                        const GameTime& current) {
+  if (M_team_name.empty()) {
+    return;
+  }
+
+  // "%7s %31s %d " as the C library reads it: kind, team and uniform number.
+  std::string_view kind;
+  std::string_view team;
+  int unum = 0;
+  if (!group.readWord(7, &kind) || !group.readWord(31, &team) || !group.readInt(&unum) ||
+      kind[0] != 'p') {
+    reportUnsupported(message, current);
+    return;
+  }
+  group.skipSpace();
+  const char* const said = group.pos();
 
   if (unum < 1 || unum > 11) {
     timePrefix(std::cerr, current) << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
@@ -93,7 +118,7 @@ void CoachAudioSensor::parsePlayerMessage(const char* message, const GameTime& c
 
   const char* text_begin = nullptr;
   const char* text_end = nullptr;
-  if (!findSaidText(message + n_read, &text_begin, &text_end)) {
+  if (!findSaidText(said, &text_begin, &text_end)) {
     timePrefix(std::cerr, current)
         << " ***ERROR*** CoachAudioSensor::parsePlayerMessage."
         << " Illegal quated message. [" << text_begin << "]" << std::endl;

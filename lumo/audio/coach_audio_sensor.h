@@ -14,6 +14,7 @@
 
 #include "lumo/audio/say_message_parser.h"
 #include "lumo/game/game_time.h"
+#include "lumo/param/scan_cursor.h"
 
 namespace lumo {
 
@@ -42,6 +43,9 @@ class CoachAudioSensor {
 
   // Handles one hear message from a player, "(hear <cycle> (p \"<team>\" <unum>) <text>)".
   void parsePlayerMessage(const char* message, const GameTime& current);
+  // The same when the header has been read up to the sender's group: group stands just after
+  // its opening parenthesis (at "p \"<team>\" <unum>) <text>)"); message is the whole text.
+  void parsePlayerGroup(const char* message, ScanCursor group, const GameTime& current);
   // Stores the text of one hear message from the trainer.
   void parseTrainerMessage(const char* message, const GameTime& current);
 

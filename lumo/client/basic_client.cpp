@@ -139,7 +139,7 @@ bool BasicClient::connectTo(const char* hostname, int port, const long& interval
 
   M_socket = std::make_shared<UDPSocket>(hostname, port);
   if (!M_socket->isOpen()) {
-    std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+    // The socket has reported why; the failure is only passed on from here.
     M_socket.reset();  // a closed socket must not be used for sends or receives
     M_server_alive = false;
     return false;

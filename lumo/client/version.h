@@ -4,7 +4,8 @@
 
 namespace lumo {
 
-// The version of the client framework, "4.1.0".
+// The version of the client framework, "4.1.0": the version of the project as its build
+// states it.
 const char* version();
 
 // The banner of the client framework, printed at start-up and at the top of the help text.

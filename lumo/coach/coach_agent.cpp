@@ -236,7 +236,7 @@ bool CoachAgent::handleStart() {
   }
 
   if (!client()->connectTo(M_config.host().c_str(), M_config.port(), M_config.intervalMSec())) {
-    std::cerr << M_config.teamName() << " coach: ***ERROR*** Failed to connect." << std::endl;
+    // The socket reported the cause (unknown host, no socket, bind failure).
     client()->setServerAlive(false);
     return false;
   }

@@ -61,7 +61,8 @@ class CoachAgent : public SoccerAgent {
   bool doChangePlayerType(int unum, int type);
   // One change_player_type per pair; the result of the last one (false when empty).
   bool doChangePlayerTypes(const std::vector<std::pair<int, int>>& types);
-  // Sends a free-form message when its length and the server's rules allow it now.
+  // Sends a free-form message when its length and the server's rules allow it now; only a
+  // message that went out counts against the allowance.
   bool doSayFreeform(const std::string& msg);
   // Uploads tile (x, y) of team_graphic; at most max_team_graphic_per_cycle calls per time.
   bool doTeamGraphic(int x, int y, const TeamGraphic& team_graphic);

@@ -71,8 +71,10 @@ class CoachAgent::Impl {
   void analyzeScore(const char* msg);
   void analyzeInclude(const char* msg);
   void analyzeHear(const char* msg);
-  void analyzeHearPlayer(const char* msg);
-  void analyzeHearReferee(const char* msg);
+  // The sender's group from just after its opening parenthesis.
+  void analyzeHearPlayer(const char* msg, const ScanCursor& group);
+  // rest: just after the sender word "referee".
+  void analyzeHearReferee(const char* msg, ScanCursor rest);
 
   // Writes the console prefix: team name, " coach: " and the world model's time.
   std::ostream& printPrefix(std::ostream& os) const;

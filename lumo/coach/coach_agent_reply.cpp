@@ -1,4 +1,5 @@
 // The coach agent's handshake, server replies, notices, hearing and command operations.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "lumo/coach/coach_agent_impl.h"
 #include "lumo/coach/coach_command.h"
 #include "lumo/game/side_id.h"
+#include "lumo/game/uniform_number.h"
 #include "lumo/graphic/team_graphic.h"
 #include "lumo/log/logger.h"
 #include "lumo/params/player_param.h"
@@ -51,7 +53,7 @@ bool CoachAgent::doCheckBall() { return sendCommand(CoachCheckBallCommand()); }
 bool CoachAgent::doTeamNames() { return sendCommand(CoachTeamNamesCommand()); }
 
 bool CoachAgent::doChangePlayerType(int unum, int type) {
-  if (unum < 1 || 11 < unum) {
+  if (!validUnum(unum)) {
     std::cerr << M_config.teamName() << "coach: " << M_worldmodel.time()
               << " (doChangePlayerType) Illegal player number = " << unum << std::endl;
     return false;
@@ -88,8 +90,11 @@ bool CoachAgent::doSayFreeform(const std::string& msg) {
           << " ***WARNING*** cannot send message while playon. " << std::endl;
       return false;
     }
+    if (!sendCommand(CoachSayCommand(msg))) {
+      return false;
+    }
     M_worldmodel.incFreeformSendCount();
-    return sendCommand(CoachSayCommand(msg));
+    return true;
   }
 
   // The message goes between double quotes without escaping: a double quote inside it would
@@ -105,9 +110,13 @@ bool CoachAgent::doSayFreeform(const std::string& msg) {
     return false;
   }
 
-  M_worldmodel.incFreeformSendCount();
   const std::string text = freeformSayText(M_config.version(), msg);
-  return client()->sendMessage(text.c_str()) > 0;
+  if (client()->sendMessage(text.c_str()) <= 0) {
+    return false;
+  }
+  // Only a message that went out uses up the allowance.
+  M_worldmodel.incFreeformSendCount();
+  return true;
 }
 
 bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& team_graphic) {
@@ -342,7 +351,7 @@ void CoachAgent::Impl::analyzeInclude(const char* msg) {
 //
 
 void CoachAgent::Impl::analyzeHear(const char* msg) {
-  // The sender follows the cycle: "(hear %ld %127s " as the C library reads it.
+  // The header is read once: the cycle, then the sender; the analyses go on from there.
   ScanCursor rest(msg, msg);
   if (!analyzeCycle(msg, false, &rest)) {
     return;
@@ -355,23 +364,26 @@ void CoachAgent::Impl::analyzeHear(const char* msg) {
   }
 
   if (sender == "referee") {
-    analyzeHearReferee(msg);
+    analyzeHearReferee(msg, rest);
   } else if (sender.substr(0, 2) == "(p") {
-    analyzeHearPlayer(msg);
+    // The player's group goes on right after its opening parenthesis.
+    analyzeHearPlayer(msg, ScanCursor(sender.data() + 1, rest.end()));
   }
   // Any other sender (the trainer) is not followed.
 }
 
-void CoachAgent::Impl::analyzeHearPlayer(const char* msg) {
+void CoachAgent::Impl::analyzeHearPlayer(const char* msg, const ScanCursor& group) {
   if (config().hearSay()) {
-    M_audio.parsePlayerMessage(msg, M_current_time);
+    M_audio.parsePlayerGroup(msg, group, M_current_time);
   }
 }
 
-void CoachAgent::Impl::analyzeHearReferee(const char* msg) {
-  long cycle = 0;
-  char word[512];
-  if (std::sscanf(msg, "(hear %ld referee %511[^)]", &cycle, word) != 2) {
+void CoachAgent::Impl::analyzeHearReferee(const char* msg, ScanCursor rest) {
+  // The play-mode word: white space, then up to 511 characters before a closing parenthesis.
+  rest.skipSpace();
+  const std::string_view text = rest.rest();
+  const std::string word(text.substr(0, std::min<std::size_t>(text.find(')'), 511)));
+  if (word.empty()) {
     printPrefix(std::cerr) << " ***ERROR*** Failed to scan playmode." << msg << std::endl;
     return;
   }
@@ -387,23 +399,25 @@ void CoachAgent::Impl::analyzeHearReferee(const char* msg) {
     return;
   }
 
-  if (startsWith(word, "yellow_card")) {
+  if (startsWith(word.c_str(), "yellow_card")) {
     char side = '?';
     int unum = -1;
-    if (std::sscanf(word, "yellow_card_%c_%d", &side, &unum) != 2) {
+    if (std::sscanf(word.c_str(), "yellow_card_%c_%d", &side, &unum) != 2) {
       printPrefix(std::cerr) << " could not parse the yellow card message [" << msg << "]"
                              << std::endl;
+      return;  // reported here; the world model is not asked to refuse it again
     }
     world.setYellowCard(sideFromLetter(side), unum);
-  } else if (startsWith(word, "red_card")) {
+  } else if (startsWith(word.c_str(), "red_card")) {
     char side = '?';
     int unum = -1;
-    if (std::sscanf(word, "red_card_%c_%d", &side, &unum) != 2) {
+    if (std::sscanf(word.c_str(), "red_card_%c_%d", &side, &unum) != 2) {
       printPrefix(std::cerr) << " could not parse the red card message [" << msg << "]"
                              << std::endl;
+      return;  // reported here; the world model is not asked to refuse it again
     }
     world.setRedCard(sideFromLetter(side), unum);
-  } else if (startsWith(word, "training")) {
+  } else if (startsWith(word.c_str(), "training")) {
     world.setTrainingTime(M_current_time);
   } else {
     printPrefix(std::cerr) << " Unknown playmode string." << word << std::endl;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "lumo/game/uniform_number.h"
 #include "lumo/params/player_param.h"
 
 namespace lumo {
@@ -13,8 +14,6 @@ constexpr std::size_t MAX_XPM_LINES = 8;
 constexpr std::size_t MAX_XPM_LINE_LENGTH = 8;
 
 bool validType(int type) { return 0 <= type && type < PlayerParam::instance().playerTypes(); }
-
-bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
 }  // namespace
 

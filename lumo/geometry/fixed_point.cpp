@@ -1,9 +1,9 @@
 #include "lumo/geometry/fixed_point.h"
 
-#include <arpa/inet.h>
-
 #include <cmath>
 #include <limits>
+
+#include "lumo/geometry/byte_order.h"
 
 namespace lumo {
 
@@ -30,24 +30,12 @@ Int roundClamped(double v) {
 
 }  // namespace
 
-std::int32_t toFixed32Net(double v) {
-  const std::int32_t host = roundClamped<std::int32_t>(v * SCALE32);
-  return static_cast<std::int32_t>(htonl(static_cast<std::uint32_t>(host)));
-}
+std::int32_t toFixed32Net(double v) { return int32Net(roundClamped<std::int32_t>(v * SCALE32)); }
 
-double fromFixed32Net(std::int32_t n) {
-  const auto host = static_cast<std::int32_t>(ntohl(static_cast<std::uint32_t>(n)));
-  return host / SCALE32;
-}
+double fromFixed32Net(std::int32_t n) { return fromInt32Net(n) / SCALE32; }
 
-std::int16_t toFixed16Net(double v) {
-  const std::int16_t host = roundClamped<std::int16_t>(v * SCALE16);
-  return static_cast<std::int16_t>(htons(static_cast<std::uint16_t>(host)));
-}
+std::int16_t toFixed16Net(double v) { return int16Net(roundClamped<std::int16_t>(v * SCALE16)); }
 
-double fromFixed16Net(std::int16_t n) {
-  const auto host = static_cast<std::int16_t>(ntohs(static_cast<std::uint16_t>(n)));
-  return host / SCALE16;
-}
+double fromFixed16Net(std::int16_t n) { return fromInt16Net(n) / SCALE16; }
 
 }  // namespace lumo

@@ -11,22 +11,7 @@ namespace lumo {
 
 namespace {
 
-// Pending entries, each ending with a newline. Defined before `dlog` so that it outlives the
-// logger's destructor at exit.
-std::string g_str;
-// Free text of `addText` is formatted here.
-char g_buffer[Logger::MAX_TEXT_LENGTH + 1];
-
 constexpr std::size_t PREFIX_SIZE = Logger::MAX_PREFIX_LENGTH + 1;
-
-// Appends a numeric prefix, the colour text when given, and the line end.
-void appendEntry(const char* prefix, const char* color) {
-  g_str += prefix;
-  if (color) {
-    g_str += color;
-  }
-  g_str += '\n';
-}
 
 char shapeLetter(char letter, bool fill) {
   return fill ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -37,8 +22,8 @@ char shapeLetter(char letter, bool fill) {
 Logger dlog;
 
 Logger::Logger() : M_clock(nullptr), M_file(), M_levels(0) {
-  g_str.reserve(RESERVED_SIZE);
-  g_buffer[0] = '\0';
+  M_pending.reserve(RESERVED_SIZE);
+  M_text_buffer[0] = '\0';
 }
 
 Logger::~Logger() { close(); }
@@ -65,15 +50,23 @@ void Logger::close() {
   }
 }
 
-void Logger::clear() { g_str.clear(); }
+void Logger::clear() { M_pending.clear(); }
 
 void Logger::flush() {
-  if (M_file && !g_str.empty()) {
+  if (M_file && !M_pending.empty()) {
     // Write errors are ignored: the debug log must never stop the coach.
-    std::fwrite(g_str.data(), 1, g_str.size(), M_file.get());
+    std::fwrite(M_pending.data(), 1, M_pending.size(), M_file.get());
     std::fflush(M_file.get());
   }
-  g_str.clear();
+  M_pending.clear();
+}
+
+void Logger::appendEntry(const char* prefix, const char* color) {
+  M_pending += prefix;
+  if (color) {
+    M_pending += color;
+  }
+  M_pending += '\n';
 }
 
 long Logger::cycle() const { return static_cast<long>(M_clock->cycle()); }
@@ -85,17 +78,17 @@ void Logger::addText(std::int32_t level, const char* msg, ...) {
 
   va_list args;
   va_start(args, msg);
-  std::vsnprintf(g_buffer, sizeof(g_buffer), msg, args);
+  std::vsnprintf(M_text_buffer, sizeof(M_text_buffer), msg, args);
   va_end(args);
 
   char header[32];
   std::snprintf(header, sizeof(header), "%ld %d M ", cycle(), level);
 
-  g_str += header;
-  g_str += g_buffer;
-  g_str += '\n';
+  M_pending += header;
+  M_pending += M_text_buffer;
+  M_pending += '\n';
 
-  if (g_str.size() > FLUSH_THRESHOLD) {
+  if (M_pending.size() > FLUSH_THRESHOLD) {
     flush();
   }
 }
@@ -279,14 +272,14 @@ void Logger::addMessage(std::int32_t level, double x, double y, const char* msg,
   std::snprintf(buf, sizeof(buf), "%ld %d m %.4f %.4f ", cycle(), level, x, y);
   char color[PREFIX_SIZE];
   std::snprintf(color, sizeof(color), "#%02x%02x%02x", r, g, b);
-  g_str += buf;
-  g_str += "(c ";
-  g_str += color;
-  g_str += ") ";
+  M_pending += buf;
+  M_pending += "(c ";
+  M_pending += color;
+  M_pending += ") ";
   if (msg) {
-    g_str += msg;
+    M_pending += msg;
   }
-  g_str += '\n';
+  M_pending += '\n';
 }
 
 void Logger::addMessage(std::int32_t level, double x, double y, const char* msg,
@@ -296,16 +289,16 @@ void Logger::addMessage(std::int32_t level, double x, double y, const char* msg,
   }
   char buf[PREFIX_SIZE];
   std::snprintf(buf, sizeof(buf), "%ld %d m %.4f %.4f ", cycle(), level, x, y);
-  g_str += buf;
+  M_pending += buf;
   if (color) {
-    g_str += "(c ";
-    g_str += color;
-    g_str += ") ";
+    M_pending += "(c ";
+    M_pending += color;
+    M_pending += ") ";
   }
   if (msg) {
-    g_str += msg;
+    M_pending += msg;
   }
-  g_str += '\n';
+  M_pending += '\n';
 }
 
 double Logger::sectorSpan(const AngleDeg& start, const AngleDeg& end) {

@@ -1,14 +1,14 @@
 // The per-cycle debug log of the coach.
 //
 // `Logger` collects free text lines and drawing records (points, lines, arcs, circles,
-// triangles, rectangles, sectors, labels) into one process-wide pending buffer and writes them
+// triangles, rectangles, sectors, labels) into its pending buffer and writes them
 // to its file when the coach ends a decision cycle (`flush`), or earlier when text entries push
 // the buffer past FLUSH_THRESHOLD characters. Each entry carries a level bit mask and is kept
 // only when a file is open, the level shares a bit with the enabled levels and a clock is set.
 //
 // There is one instance, `dlog`. It owns its file (closed by `close` or the destructor) and
 // borrows the clock given to `setLogFlag`, which must outlive every later entry.
-// Single-threaded: the pending buffer is shared and not guarded.
+// All its state is its own. Single-threaded: not guarded.
 #ifndef LUMO_LOG_LOGGER_H
 #define LUMO_LOG_LOGGER_H
 
@@ -142,12 +142,20 @@ class Logger {
   }
   long cycle() const;
 
+  // Appends a numeric prefix, the colour text when given, and the line end.
+  void appendEntry(const char* prefix, const char* color);
+
   const GameTime* M_clock;
   std::unique_ptr<std::FILE, FileCloser> M_file;
   std::int32_t M_levels;
+  // Pending entries, each ending with a newline.
+  std::string M_pending;
+  // Free text of addText is formatted here.
+  char M_text_buffer[MAX_TEXT_LENGTH + 1];
 };
 
-// The process-wide debug logger.
+// The process-wide debug logger. An object that writes to it from its destructor (the coach
+// agent does) must be destroyed before the end of main, e.g. be a local of main.
 extern Logger dlog;
 
 }  // namespace lumo

@@ -14,6 +14,8 @@
 #include <iostream>
 #include <string>
 
+#include "lumo/geometry/byte_order.h"
+
 namespace lumo {
 
 struct BasicSocket::AddrImpl {
@@ -46,7 +48,7 @@ BasicSocket::BasicSocket()
 
 BasicSocket::~BasicSocket() { close(); }
 
-int BasicSocket::destPort() const { return ntohs(M_dest->M_addr.sin_port); }
+int BasicSocket::destPort() const { return fromNet16(M_dest->M_addr.sin_port); }
 
 bool BasicSocket::open(SocketType type) {
   switch (type) {
@@ -80,8 +82,8 @@ bool BasicSocket::bind(int port) {
   sockaddr_in my_addr;
   std::memset(&my_addr, 0, sizeof(my_addr));
   my_addr.sin_family = AF_INET;
-  my_addr.sin_addr.s_addr = htonl(INADDR_ANY);
-  my_addr.sin_port = htons(static_cast<uint16_t>(port));
+  my_addr.sin_addr.s_addr = toNet32(INADDR_ANY);
+  my_addr.sin_port = toNet16(static_cast<std::uint16_t>(port));
   if (::bind(M_fd, reinterpret_cast<const sockaddr*>(&my_addr), sizeof(my_addr)) == -1) {
     std::cerr << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
     close();
@@ -99,9 +101,10 @@ bool BasicSocket::setAddr(const char* hostname, int port) {
   addrinfo* res = nullptr;
   const int err = ::getaddrinfo(hostname, nullptr, &hints, &res);
   if (err != 0 || !res) {
+    // The one report of an unresolvable host: the callers only pass the failure on.
     std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host ["
-              << (hostname ? hostname : "") << "]" << std::endl;
-    std::cerr << "BasicSocket. error " << err << gai_strerror(err) << std::endl;
+              << (hostname ? hostname : "") << "]. BasicSocket. error " << err << ' '
+              << gai_strerror(err) << std::endl;
     if (res) {
       ::freeaddrinfo(res);
     }
@@ -111,7 +114,7 @@ bool BasicSocket::setAddr(const char* hostname, int port) {
 
   const sockaddr_in* found = reinterpret_cast<const sockaddr_in*>(res->ai_addr);
   M_dest->M_addr.sin_family = AF_INET;
-  M_dest->M_addr.sin_port = htons(static_cast<uint16_t>(port));
+  M_dest->M_addr.sin_port = toNet16(static_cast<std::uint16_t>(port));
   M_dest->M_addr.sin_addr.s_addr = found->sin_addr.s_addr;
   M_port_followed = false;
   ::freeaddrinfo(res);
@@ -179,10 +182,10 @@ int BasicSocket::receiveDatagramPacket(char* buf, std::size_t len, bool retarget
                          (M_port_followed && from.sin_port != M_dest->M_addr.sin_port))) {
       if (M_foreign_count == 0) {
         std::cerr << "***WARNING*** BasicSocket: dropped a datagram from " << addressText(from)
-                  << ":" << ntohs(from.sin_port) << ", not from the server "
+                  << ":" << fromNet16(from.sin_port) << ", not from the server "
                   << addressText(M_dest->M_addr);
         if (M_port_followed) {
-          std::cerr << ":" << ntohs(M_dest->M_addr.sin_port);
+          std::cerr << ":" << fromNet16(M_dest->M_addr.sin_port);
         }
         std::cerr << ". Further ones are dropped silently." << std::endl;
       }

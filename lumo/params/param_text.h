@@ -2,9 +2,6 @@
 #ifndef LUMO_PARAMS_PARAM_TEXT_H
 #define LUMO_PARAMS_PARAM_TEXT_H
 
-#include <arpa/inet.h>
-
-#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -16,7 +13,8 @@ class ParamMap;
 // of the name, with no separator, then ")". Values are written as the options print them.
 std::string paramsToStr(const char* type_word, const ParamMap& param_map);
 
-// Readers of the positional message form and the 16-bit fields of the game-log records.
+// The reader of the positional message form, shared by the server parameters, the player
+// parameters and the player types.
 namespace param_text {
 
 // Positional values: numbers as decimal text, flags as the integers 0 or 1.
@@ -44,14 +42,6 @@ inline bool readValue(std::istream& in, bool& value) {
 template <typename... Values>
 bool readValues(std::istream& in, Values&... values) {
   return (readValue(in, values) && ...);
-}
-
-inline std::int16_t int16Net(int value) {
-  return static_cast<std::int16_t>(htons(static_cast<std::uint16_t>(value)));
-}
-
-inline int fromInt16Net(std::int16_t value) {
-  return static_cast<std::int16_t>(ntohs(static_cast<std::uint16_t>(value)));
 }
 
 }  // namespace param_text

@@ -3,12 +3,16 @@
 // type a team may field, and the ranges of each type's deviations from the default type.
 // One process-wide instance, created with the built-in defaults on the first call of
 // instance() and overwritten by the server's player_param message; it owns its parameter
-// registry. Single-threaded: shared without locking.
+// registry. Single-threaded: shared without locking. Every announced parameter is described
+// once, in player_param_list.h.
 #ifndef LUMO_PARAMS_PLAYER_PARAM_H
 #define LUMO_PARAMS_PLAYER_PARAM_H
 
 #include <memory>
 #include <string>
+
+#include "lumo/params/param_table.h"
+#include "lumo/params/player_param_list.h"
 
 namespace lumo {
 
@@ -17,36 +21,8 @@ struct player_params_t;
 
 class PlayerParam {
  public:
-  // Built-in defaults, in registration order.
-  static constexpr int DEFAULT_PLAYER_TYPES = 7;
-  static constexpr int DEFAULT_SUBS_MAX = 3;
-  static constexpr int DEFAULT_PT_MAX = 3;
-  static constexpr bool DEFAULT_ALLOW_MULT_DEFAULT_TYPE = true;
-  static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_PLAYER_SPEED_MAX_DELTA_MAX = 0.0;
-  static constexpr double DEFAULT_STAMINA_INC_MAX_DELTA_FACTOR = 0.0;
-  static constexpr double DEFAULT_PLAYER_DECAY_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_PLAYER_DECAY_DELTA_MAX = 0.2;
-  static constexpr double DEFAULT_INERTIA_MOMENT_DELTA_FACTOR = 25.0;
-  static constexpr double DEFAULT_DASH_POWER_RATE_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_DASH_POWER_RATE_DELTA_MAX = 0.0;
-  static constexpr double DEFAULT_PLAYER_SIZE_DELTA_FACTOR = -100.0;
-  static constexpr double DEFAULT_KICKABLE_MARGIN_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_KICKABLE_MARGIN_DELTA_MAX = 0.2;
-  static constexpr double DEFAULT_KICK_RAND_DELTA_FACTOR = 0.5;
-  static constexpr double DEFAULT_EXTRA_STAMINA_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_EXTRA_STAMINA_DELTA_MAX = 100.0;
-  static constexpr double DEFAULT_EFFORT_MAX_DELTA_FACTOR = -0.002;
-  static constexpr double DEFAULT_EFFORT_MIN_DELTA_FACTOR = -0.002;
-  static constexpr int DEFAULT_RANDOM_SEED = -1;
-  static constexpr double DEFAULT_NEW_DASH_POWER_RATE_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_NEW_DASH_POWER_RATE_DELTA_MAX = 0.002;
-  static constexpr double DEFAULT_NEW_STAMINA_INC_MAX_DELTA_FACTOR = -10000.0;
-  static constexpr double DEFAULT_KICK_POWER_RATE_DELTA_MIN = 0.0;
-  static constexpr double DEFAULT_KICK_POWER_RATE_DELTA_MAX = 0.0;
-  static constexpr double DEFAULT_FOUL_DETECT_PROBABILITY_DELTA_FACTOR = 0.0;
-  static constexpr double DEFAULT_CATCHABLE_AREA_L_STRETCH_MIN = 1.0;
-  static constexpr double DEFAULT_CATCHABLE_AREA_L_STRETCH_MAX = 1.3;
+  // Built-in defaults.
+  LUMO_PLAYER_PARAM_TABLE(LUMO_PARAM_DECLARE_CONSTANT, LUMO_PARAM_SKIP)
 
   // Largest player_types, subs_max and pt_max a message may set (their field in the server's
   // binary record is a 16-bit integer).
@@ -85,70 +61,14 @@ class PlayerParam {
   ParamMap& paramMap() { return *M_param_map; }
   const ParamMap& paramMap() const { return *M_param_map; }
 
-  int playerTypes() const { return M_player_types; }
-  int subsMax() const { return M_subs_max; }
-  int ptMax() const { return M_pt_max; }
-  bool allowMultDefaultType() const { return M_allow_mult_default_type; }
-  double playerSpeedMaxDeltaMin() const { return M_player_speed_max_delta_min; }
-  double playerSpeedMaxDeltaMax() const { return M_player_speed_max_delta_max; }
-  double staminaIncMaxDeltaFactor() const { return M_stamina_inc_max_delta_factor; }
-  double playerDecayDeltaMin() const { return M_player_decay_delta_min; }
-  double playerDecayDeltaMax() const { return M_player_decay_delta_max; }
-  double inertiaMomentDeltaFactor() const { return M_inertia_moment_delta_factor; }
-  double dashPowerRateDeltaMin() const { return M_dash_power_rate_delta_min; }
-  double dashPowerRateDeltaMax() const { return M_dash_power_rate_delta_max; }
-  double playerSizeDeltaFactor() const { return M_player_size_delta_factor; }
-  double kickableMarginDeltaMin() const { return M_kickable_margin_delta_min; }
-  double kickableMarginDeltaMax() const { return M_kickable_margin_delta_max; }
-  double kickRandDeltaFactor() const { return M_kick_rand_delta_factor; }
-  double extraStaminaDeltaMin() const { return M_extra_stamina_delta_min; }
-  double extraStaminaDeltaMax() const { return M_extra_stamina_delta_max; }
-  double effortMaxDeltaFactor() const { return M_effort_max_delta_factor; }
-  double effortMinDeltaFactor() const { return M_effort_min_delta_factor; }
-  int randomSeed() const { return M_random_seed; }
-  double newDashPowerRateDeltaMin() const { return M_new_dash_power_rate_delta_min; }
-  double newDashPowerRateDeltaMax() const { return M_new_dash_power_rate_delta_max; }
-  double newStaminaIncMaxDeltaFactor() const { return M_new_stamina_inc_max_delta_factor; }
-  double kickPowerRateDeltaMin() const { return M_kick_power_rate_delta_min; }
-  double kickPowerRateDeltaMax() const { return M_kick_power_rate_delta_max; }
-  double foulDetectProbabilityDeltaFactor() const { return M_foul_detect_probability_delta_factor; }
-  double catchableAreaLStretchMin() const { return M_catchable_area_l_stretch_min; }
-  double catchableAreaLStretchMax() const { return M_catchable_area_l_stretch_max; }
+  LUMO_PLAYER_PARAM_TABLE(LUMO_PARAM_DECLARE_ACCESSOR, LUMO_PARAM_DECLARE_ACCESSOR)
 
  private:
   PlayerParam();
 
   std::unique_ptr<ParamMap> M_param_map;
 
-  int M_player_types;
-  int M_subs_max;
-  int M_pt_max;
-  bool M_allow_mult_default_type;
-  double M_player_speed_max_delta_min;
-  double M_player_speed_max_delta_max;
-  double M_stamina_inc_max_delta_factor;
-  double M_player_decay_delta_min;
-  double M_player_decay_delta_max;
-  double M_inertia_moment_delta_factor;
-  double M_dash_power_rate_delta_min;
-  double M_dash_power_rate_delta_max;
-  double M_player_size_delta_factor;
-  double M_kickable_margin_delta_min;
-  double M_kickable_margin_delta_max;
-  double M_kick_rand_delta_factor;
-  double M_extra_stamina_delta_min;
-  double M_extra_stamina_delta_max;
-  double M_effort_max_delta_factor;
-  double M_effort_min_delta_factor;
-  int M_random_seed;
-  double M_new_dash_power_rate_delta_min;
-  double M_new_dash_power_rate_delta_max;
-  double M_new_stamina_inc_max_delta_factor;
-  double M_kick_power_rate_delta_min;
-  double M_kick_power_rate_delta_max;
-  double M_foul_detect_probability_delta_factor;
-  double M_catchable_area_l_stretch_min;
-  double M_catchable_area_l_stretch_max;
+  LUMO_PLAYER_PARAM_TABLE(LUMO_PARAM_DECLARE_MEMBER, LUMO_PARAM_DECLARE_MEMBER)
 };
 
 }  // namespace lumo

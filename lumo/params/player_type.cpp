@@ -1,7 +1,5 @@
 #include "lumo/params/player_type.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,8 +10,10 @@
 #include <sstream>
 
 #include "lumo/geometry/angle_deg.h"
+#include "lumo/geometry/byte_order.h"
 #include "lumo/geometry/fixed_point.h"
 #include "lumo/geometry/vector_2d.h"
+#include "lumo/params/param_text.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/server_param.h"
 #include "lumo/params/stamina_model.h"
@@ -130,7 +130,7 @@ PlayerType::PlayerType(const char* msg, const double version) : M_id(-1) {
 PlayerType::PlayerType(const player_type_t& from) : M_id(-1) {
   setDefault();
 
-  M_id = static_cast<std::int16_t>(ntohs(static_cast<std::uint16_t>(from.id)));
+  M_id = fromInt16Net(from.id);
   M_player_speed_max = fromFixed32Net(from.player_speed_max);
   M_stamina_inc_max = fromFixed32Net(from.stamina_inc_max);
   M_player_decay = fromFixed32Net(from.player_decay);
@@ -242,27 +242,15 @@ void PlayerType::parseV8(const char* msg) {
 }
 
 void PlayerType::parseV7(const char* msg) {
-  // "(player_type id v1 ... v11)"
+  // "(player_type id v1 ... v11)", read like the other positional parameter messages.
   std::istringstream in(msg);
   std::string type_word;
-  int id = 0;
-  if (!(in >> type_word >> id)) {
+  if (!(in >> type_word)) {
     return;
   }
-  M_id = id;
-
-  double* const fields[] = {
-      &M_player_speed_max, &M_stamina_inc_max, &M_player_decay,    &M_inertia_moment,
-      &M_dash_power_rate,  &M_player_size,     &M_kickable_margin, &M_kick_rand,
-      &M_extra_stamina,    &M_effort_max,      &M_effort_min,
-  };
-  for (double* field : fields) {
-    double value = 0.0;
-    if (!(in >> value)) {
-      return;
-    }
-    *field = value;
-  }
+  param_text::readValues(in, M_id, M_player_speed_max, M_stamina_inc_max, M_player_decay,
+                         M_inertia_moment, M_dash_power_rate, M_player_size, M_kickable_margin,
+                         M_kick_rand, M_extra_stamina, M_effort_max, M_effort_min);
 }
 
 void PlayerType::initAdditionalParams() {
@@ -485,7 +473,7 @@ std::ostream& PlayerType::print(std::ostream& os) const {
 }
 
 void PlayerType::convertTo(player_type_t& to) const {
-  to.id = static_cast<std::int16_t>(htons(static_cast<std::uint16_t>(M_id)));
+  to.id = int16Net(M_id);
   to.player_speed_max = toFixed32Net(M_player_speed_max);
   to.stamina_inc_max = toFixed32Net(M_stamina_inc_max);
   to.player_decay = toFixed32Net(M_player_decay);
@@ -554,6 +542,12 @@ void PlayerTypeSet::createDummyType() {
       M_dummy_type = type;
     }
   }
+}
+
+void PlayerTypeSet::reset() {
+  M_player_type_map.clear();
+  M_dummy_type = PlayerType();
+  resetDefaultType();
 }
 
 std::ostream& PlayerTypeSet::print(std::ostream& os) const {

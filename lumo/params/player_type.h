@@ -4,7 +4,7 @@
 // PlayerType is a plain copyable value (its dash distance table is copied with it); its
 // derived values are computed from the server parameters current at construction.
 // PlayerTypeSet is one process-wide instance created on first use; pointers it hands out stay
-// valid for its whole life because entries are never removed. Single-threaded.
+// valid until reset() because entries are never removed otherwise. Single-threaded.
 #ifndef LUMO_PARAMS_PLAYER_TYPE_H
 #define LUMO_PARAMS_PLAYER_TYPE_H
 
@@ -154,6 +154,11 @@ class PlayerTypeSet {
 
   // Makes the fastest known type the dummy.
   void createDummyType();
+
+  // Forgets every stored type and starts again as instance() does: the default type of the
+  // current server parameters, stored under id 0 and made the dummy. Pointers handed out before
+  // are invalid afterwards. For a new match in the same process, and for tests.
+  void reset();
 
   std::ostream& print(std::ostream& os) const;
 };

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -283,9 +284,10 @@ TEST(BasicClientTest, ConnectToAnUnknownHostLeavesTheServerNotAlive) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(client.connectTo("no-such-host.invalid", 6002, 50));
   const std::string report = testing::internal::GetCapturedStderr();
-  EXPECT_NE(report.find("BasicClinet::connectTo() Failed to create connection.\n"),
-            std::string::npos)
+  // Reported once, by the socket that knows the cause; the client only passes it on.
+  EXPECT_EQ(report.rfind("***ERROR*** BasicSocket::setAddr() failed to find host ", 0), 0u)
       << report;
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
   EXPECT_FALSE(client.isServerAlive());
   EXPECT_EQ(client.intervalMSec(), 10);
   EXPECT_EQ(client.sendMessage("(init)"), 0);

@@ -9,6 +9,7 @@
 #include "lumo/graphic/team_graphic.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/server_param.h"
+#include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
 
 namespace {
@@ -45,12 +46,14 @@ const char* const ONE_TILE[] = {"8 8 1 1",  "a c #FF0000", "aaaaaaaa", "aaaaaaaa
 class CoachAgentReplyTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    lumo_test::resetParameters();
     lumo::ServerParam::instance().parse(
         "(server_param (synch_mode 1)(slow_down_factor 1)(say_coach_msg_size 20)"
         "(say_coach_cnt_max 128)(freeform_wait_period 600)(freeform_send_period 20))",
         14.0);
     lumo::PlayerParam::instance().parse("(player_param (player_types 18))", 14.0);
   }
+  void TearDown() override { lumo_test::resetParameters(); }
 
   // A session registered on the given side, replies to the registration taken away.
   static void registerAs(Session& s, const char* reply = "(init l ok)") {
@@ -161,11 +164,15 @@ TEST_F(CoachAgentReplyTest, RefereeCardsTrainingAndUnknownWords) {
   testing::internal::CaptureStderr();
   s.deliver({"(hear 1 referee yellow_card_q)"});
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.rfind("DRAVIN_base coach: [1, 0] could not parse the yellow card message [(hear 1 "
-                      "referee yellow_card_q)]\n",
-                      0),
-            0u)
-      << err;
+  // Reported once, where the word is read; the world model is not asked to refuse it again.
+  EXPECT_EQ(err,
+            "DRAVIN_base coach: [1, 0] could not parse the yellow card message [(hear 1 "
+            "referee yellow_card_q)]\n");
+  testing::internal::CaptureStderr();
+  s.deliver({"(hear 1 referee red_card_x)"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "DRAVIN_base coach: [1, 0] could not parse the red card message [(hear 1 "
+            "referee red_card_x)]\n");
 
   s.deliver({"(hear 1 referee training)"});
   EXPECT_EQ(s.agent().world().trainingTime(), lumo::GameTime(1, 0));

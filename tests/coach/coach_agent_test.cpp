@@ -9,6 +9,7 @@
 
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_visual_sensor.h"
+#include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
 
 namespace {
@@ -36,9 +37,11 @@ using lumo_test::goaliesView;
 class CoachAgentTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    lumo_test::resetParameters();
     lumo::ServerParam::instance().parse(
         "(server_param (synch_mode 1)(slow_down_factor 1)(say_coach_msg_size 128))", 14.0);
   }
+  void TearDown() override { lumo_test::resetParameters(); }
 };
 
 // A session registered on the left side, with the replies to the registration taken away.

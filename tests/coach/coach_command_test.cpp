@@ -11,6 +11,7 @@
 #include "lumo/graphic/team_graphic.h"
 #include "lumo/params/player_param.h"
 #include "tests/support/cerr_capture.h"
+#include "tests/support/coach_fixtures.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class PlayerTypesGuard {
     EXPECT_TRUE(PlayerParam::instance().parse(msg.c_str(), 14.0));
     EXPECT_EQ(PlayerParam::instance().playerTypes(), n);
   }
-  ~PlayerTypesGuard() { PlayerParam::instance().setDefaultParam(); }
+  ~PlayerTypesGuard() { lumo_test::resetParameters(); }
 };
 
 std::string text(const CoachCommand& command) {

@@ -52,7 +52,7 @@ class Match {
     return status;
   }
 
-  const JsonValue& me() const { return card["coaches"][0]; }
+  JsonValue me() const { return card["coaches"][0]; }
   std::string coachOut() const { return lumo_test::readWholeFile(dir.file("coach_out.txt")); }
   std::string coachErr() const { return lumo_test::readWholeFile(dir.file("coach_err.txt")); }
   std::string serverOut() const { return lumo_test::readWholeFile(dir.file("server_out.txt")); }

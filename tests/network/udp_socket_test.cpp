@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,10 +152,13 @@ TEST(UDPSocketTest, UnresolvableHostLeavesTheSocketClosed) {
 
   EXPECT_FALSE(socket.isOpen());
   EXPECT_EQ(socket.fd(), -1);
-  EXPECT_NE(report.find("***ERROR*** BasicSocket::setAddr() failed to find host "
-                        "[no-such-host.invalid]\nBasicSocket. error "),
-            std::string::npos)
+  // One line, from the place that knows the cause.
+  EXPECT_EQ(report.rfind("***ERROR*** BasicSocket::setAddr() failed to find host "
+                         "[no-such-host.invalid]. BasicSocket. error ",
+                         0),
+            0u)
       << report;
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
 }
 
 class ClosableSocket : public UDPSocket {

@@ -48,18 +48,28 @@ std::vector<std::string> readDataLines(const std::string& file_name) {
   return lines;
 }
 
+void resetParameters() {
+  lumo::ServerParam::instance().setDefaultParam();
+  lumo::PlayerParam::instance().setDefaultParam();
+  lumo::PlayerTypeSet::instance().reset();
+}
+
 void loadGame14Params() {
-  static bool loaded = false;
-  if (loaded) {
-    return;
-  }
-  loaded = true;
   const Game14Messages& m = game14Messages();
-  lumo::ServerParam::instance().parse(m.server_param.c_str(), 14.0);
+  lumo::ServerParam& sp = lumo::ServerParam::instance();
+  lumo::PlayerParam& pp = lumo::PlayerParam::instance();
+  sp.setDefaultParam();
+  pp.setDefaultParam();
+  sp.parse(m.server_param.c_str(), 14.0);
   lumo::PlayerTypeSet::instance().resetDefaultType();
-  lumo::PlayerParam::instance().parse(m.player_param.c_str(), 14.0);
-  for (const std::string& msg : m.player_types) {
-    lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(msg.c_str(), 14.0));
+  pp.parse(m.player_param.c_str(), 14.0);
+  // The type set is filled, not emptied: tests walk it while they load the parameters again.
+  // Its entries stay valid; resetParameters() empties it.
+  lumo::PlayerTypeSet& types = lumo::PlayerTypeSet::instance();
+  if (static_cast<int>(types.playerTypeMap().size()) < pp.playerTypes()) {
+    for (const std::string& msg : m.player_types) {
+      types.insert(lumo::PlayerType(msg.c_str(), 14.0));
+    }
   }
 }
 
@@ -71,11 +81,7 @@ void overridePlayerParam(const std::string& msg) {
   lumo::PlayerParam::instance().parse(msg.c_str(), 14.0);
 }
 
-void restoreGame14Params() {
-  const Game14Messages& m = game14Messages();
-  lumo::ServerParam::instance().parse(m.server_param.c_str(), 14.0);
-  lumo::PlayerParam::instance().parse(m.player_param.c_str(), 14.0);
-}
+void restoreGame14Params() { loadGame14Params(); }
 
 std::string makeView(long cycle, double bx, double by, double bvx, double bvy,
                      const std::vector<ViewPlayer>& players) {

@@ -11,13 +11,18 @@ namespace lumo_test {
 // The lines of an offline client log in tests/data (one received message per line).
 std::vector<std::string> readDataLines(const std::string& file_name);
 
-// Loads the server parameters, player parameters and the 18 player types of the real game
-// (game14_left_v14.ocl) into the process-wide sets. The type set keeps what it stored first,
-// so every coach test uses these same types.
+// Puts the process-wide parameter sets back to their state at start: the built-in server and
+// player parameters, and a type set holding only the default type.
+void resetParameters();
+
+// Gives the server and player parameters their defaults, then loads those of the real game
+// (game14_left_v14.ocl) and its 18 player types. The type set keeps its entries (pointers into
+// it stay valid); its missing types are added.
 void loadGame14Params();
 
 // Parses a partial server_param or player_param message (named form) over the loaded values,
-// e.g. "(server_param (half_time 300))"; restoreGame14Params puts the game's values back.
+// e.g. "(server_param (half_time 300))"; restoreGame14Params (the same as loadGame14Params)
+// puts the game's values back.
 void overrideServerParam(const std::string& msg);
 void overridePlayerParam(const std::string& msg);
 void restoreGame14Params();

@@ -31,7 +31,9 @@ class ArgVector {
 
 // Agent must make the hooks handleStart, handleMessage, handleTimeout and handleExit public.
 // The constructor reads the options (the server's host and port first, then options) and
-// connects; started() tells whether the server received an init command.
+// connects; started() tells whether the server received an init command. The process-wide
+// parameter sets are left as they are: a test resets them (resetParameters) before it sets
+// what its session needs.
 template <typename Agent>
 class CoachSession {
  public:

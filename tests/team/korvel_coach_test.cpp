@@ -20,7 +20,9 @@
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
+#include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
+#include "tests/support/json_value.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -348,6 +350,40 @@ TEST(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
   EXPECT_EQ(s.sent(), Messages{change(5, 4)});
 }
 
+TEST(KorvelCoachTest, ARefusedCommandOrAnnouncementIsNotReportedAsDone) {
+  Session s;
+  startGame(s);
+  s.deliver({view(0)});
+
+  // The agent refuses the uniform number: no "change player" line for it.
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.agent().substituteTo(12, 4);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "DRAVIN_basecoach: [0, 1] (doChangePlayerType) Illegal player number = 12\n");
+  EXPECT_TRUE(s.sent().empty());
+
+  // A refused announcement is not stored as told: it goes out once the message may be sent.
+  lumo_test::overrideServerParam("(server_param (say_coach_msg_size 10))");
+  s.agent().setOpponentType(4, 7);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.agent().sayPlayerTypes();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(s.sent().empty());
+
+  lumo_test::overrideServerParam("(server_param (say_coach_msg_size 128))");
+  testing::internal::CaptureStdout();
+  s.agent().sayPlayerTypes();
+  const std::string text =
+      "(player_types (1 0)(2 0)(3 0)(4 7)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: [0, 1] sent freeform " + text + "\n");
+  EXPECT_EQ(s.sent(), Messages{"(say (freeform \"" + text + "\"))"});
+}
+
 TEST(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
   Session s;
   startGame(s);
@@ -470,17 +506,14 @@ struct TruthChange {
 };
 
 std::vector<TruthChange> rightSideChanges() {
-  const std::string json =
-      lumo_test::readWholeFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json");
-  const std::size_t begin = json.find("\"changes\"");
-  const std::size_t end = json.find(']', begin);
+  bool ok = false;
+  const lumo_test::JsonValue truth =
+      lumo_test::JsonValue::readFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json", &ok);
+  EXPECT_TRUE(ok) << "game14_truth.json";
   std::vector<TruthChange> changes;
-  const std::regex entry(
-      R"re(\{\s*"side":\s*"(\w)",\s*"unum":\s*(\d+),\s*"type":\s*(\d+),[^}]*"left_line":\s*(\d+))re");
-  const std::string list = json.substr(begin, end - begin);
-  for (std::sregex_iterator it(list.begin(), list.end(), entry), last; it != last; ++it) {
-    if ((*it)[1] == "r") {
-      changes.push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+  for (const lumo_test::JsonValue& c : truth["changes"].items()) {
+    if (c["side"].str() == "r") {
+      changes.push_back({c["unum"].integer(), c["type"].integer(), c["left_line"].integer()});
     }
   }
   return changes;
