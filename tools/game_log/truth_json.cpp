@@ -15,6 +15,15 @@ using Json = nlohmann::json;
 // Parses without exceptions; a discarded value when the text is not JSON.
 Json parseJson(const std::string& text) { return Json::parse(text, nullptr, false); }
 
+// The member `name` of an object; null when `object` is not an object or has no such member.
+const Json* member(const Json& object, const char* name) {
+  if (!object.is_object()) {
+    return nullptr;
+  }
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
 bool intField(const Json& object, const char* name, int* value) {
   const auto it = object.find(name);
   if (it == object.end() || !it->is_number_integer()) {
@@ -72,9 +81,8 @@ bool readRcgTypeTimeline(const Json& list, TypeTimeline* types, std::string* err
   }
   for (const Json& entry : list) {
     int cycle = 0;
-    const auto found = entry.find("types");
-    if (!entry.is_object() || !intField(entry, "time", &cycle) || found == entry.end() ||
-        !found->is_object()) {
+    const Json* found = member(entry, "types");
+    if (found == nullptr || !found->is_object() || !intField(entry, "time", &cycle)) {
       *error = "rcg_type_timeline: bad entry";
       return false;
     }
@@ -177,8 +185,8 @@ bool readScorecardTruth(const std::string& text, const std::string& team, TypeTi
                         Side* opponent_side, std::string* error) {
   *types = TypeTimeline();
   const Json doc = parseJson(text);
-  const auto coaches = doc.is_object() ? doc.find("coaches") : doc.end();
-  if (doc.is_discarded() || !doc.is_object() || coaches == doc.end() || !coaches->is_array()) {
+  const Json* coaches = doc.is_discarded() ? nullptr : member(doc, "coaches");
+  if (coaches == nullptr || !coaches->is_array()) {
     *error = "not a scorecard";
     return false;
   }
@@ -188,10 +196,9 @@ bool readScorecardTruth(const std::string& text, const std::string& team, TypeTi
         !parseSide(stringField(card, "side"), &side)) {
       continue;
     }
-    const auto opponents = card.find("opponent_types");
-    const auto changes =
-        opponents != card.end() && opponents->is_object() ? opponents->find("changes") : card.end();
-    if (changes == card.end() || !changes->is_array()) {
+    const Json* opponents = member(card, "opponent_types");
+    const Json* changes = opponents == nullptr ? nullptr : member(*opponents, "changes");
+    if (changes == nullptr || !changes->is_array()) {
       continue;
     }
     *opponent_side = otherSide(side);

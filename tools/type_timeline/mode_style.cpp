@@ -54,7 +54,8 @@ const std::vector<ModeKind>& allModeKinds() {
 
 ModeKind modeKindOf(const std::string& mode) {
   if (mode == "before_kick_off" || mode == "half_time" || mode == "time_up" ||
-      mode == "time_over" || mode == "time_extended" || startsWith(mode, "time_up")) {
+      mode == "time_over" || mode == "time_extended" || mode == "first_half_over" ||
+      startsWith(mode, "time_up")) {
     return ModeKind::STOPPED;
   }
   if (mode == "play_on") {
