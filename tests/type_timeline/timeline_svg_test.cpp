@@ -175,7 +175,7 @@ TEST_F(TimelineSvgTest, PutsEveryMarkAtItsCycleWithItsVerdict) {
       y, TimelineLayout::ROWS_TOP + 6 * TimelineLayout::ROW_HEIGHT + TimelineLayout::OLD_LANE);
   EXPECT_EQ(texts(svg, "summary"),
             std::vector<std::string>{"old: 3 determined, 1 wrong, 1 raced · new: 2 determined, "
-                                     "0 wrong · announced 3 times, 0 new types wrong"});
+                                     "0 wrong · 3 announcements, 0 announced types wrong"});
   const std::vector<Attrs> notices = elements(svg, "line", "notice");
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].at("data-cycle"), "300");
@@ -207,8 +207,8 @@ TEST_F(TimelineSvgTest, WithoutTruthDrawsNoBarsAndJudgesNoMark) {
     EXPECT_EQ(a["data-verdict"], "unknown");
   }
   EXPECT_EQ(texts(svg, "summary"),
-            std::vector<std::string>{"old: 3 determined · new: not in this coach · announced 3 "
-                                     "times · no truth given"});
+            std::vector<std::string>{"old: 3 determined · new: not in this coach · 3 "
+                                     "announcements · no truth given"});
 }
 
 }  // namespace

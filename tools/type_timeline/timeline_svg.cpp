@@ -205,9 +205,10 @@ class Renderer {
         previous[static_cast<std::size_t>(unum - 1)] = type;
       }
     }
-    s << " · announced " << M_in.events.announcements.size() << " times";
+    const std::size_t said = M_in.events.announcements.size();
+    s << " · " << said << (said == 1 ? " announcement" : " announcements");
     if (M_in.truth) {
-      s << ", " << bad << " new types wrong";
+      s << ", " << bad << " announced types wrong";
       if (raced > 0) {
         s << ", " << raced << " raced";
       }
