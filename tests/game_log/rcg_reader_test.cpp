@@ -40,6 +40,18 @@ TEST(RcgReaderTest, ReadsTeamsScoresAndPlayModesOfARealLog) {
   EXPECT_EQ(log.scores[1].score_right, 0);
 }
 
+TEST(RcgReaderTest, ReadsTheLogoTilesAndTheResultFromTheMessages) {
+  const GameLog log = readSample();
+  ASSERT_EQ(log.messages.size(), 3u);
+  EXPECT_EQ(log.messages[0].cycle, 0);
+  EXPECT_EQ(log.messages[0].board, 1);
+  EXPECT_EQ(log.messages[0].text.substr(0, 35), "(team_graphic_l (7 7 \"8 8 1 1\" \". c");
+  EXPECT_EQ(log.messages[2].text, "(result 202612151733 DRAVIN_base_1-vs-RIVAL_0)");
+  const std::vector<std::pair<int, int>> tiles = {{7, 7}, {7, 6}};
+  EXPECT_EQ(game_log::teamGraphicTiles(log, Side::LEFT), tiles);
+  EXPECT_TRUE(game_log::teamGraphicTiles(log, Side::RIGHT).empty());
+}
+
 TEST(RcgReaderTest, CountsShowLinesOfAStandingClockAsRepeats) {
   const GameLog log = readSample();
   std::vector<std::pair<int, int>> stamps;
@@ -129,6 +141,7 @@ TEST(RcgReaderTest, RejectsWhatIsNotATextGameLog) {
        "line 2: malformed show line"},
       {"ULG5\n(playmode x kick_off_l)\n", "line 2: malformed playmode line"},
       {"ULG4\n(team 1 A B one 0)\n", "line 2: malformed team line"},
+      {"ULG5\n(msg 0 1 \"(result x)\n", "line 2: malformed msg line"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);

@@ -1,5 +1,6 @@
 #include "tools/game_log/rcg_reader.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "tools/game_log/text_cursor.h"
@@ -100,6 +101,26 @@ bool parseTeamLine(const std::string& line, ScoreLine* score) {
   return c.rest().find(')') != std::string_view::npos;
 }
 
+bool parseMessage(const std::string& line, MessageLine* message) {
+  TextCursor c(line);
+  if (!c.consume("(msg ") || !c.readInt(&message->cycle)) {
+    return false;
+  }
+  c.skipSpaces();
+  if (!c.readInt(&message->board)) {
+    return false;
+  }
+  c.skipSpaces();
+  const std::string_view rest = c.rest();
+  const std::size_t last = rest.rfind('"');
+  if (!c.consume("\"") || last == 0 || last == std::string_view::npos ||
+      rest.substr(last) != "\")") {
+    return false;
+  }
+  message->text = std::string(rest.substr(1, last - 1));
+  return true;
+}
+
 }  // namespace
 
 bool parseShowLine(const std::string& line, ShowFrame* frame) {
@@ -167,6 +188,12 @@ bool readGameLog(std::istream& in, GameLog* log, std::string* error) {
         return fail("malformed playmode line");
       }
       log->play_modes.push_back(change);
+    } else if (line.compare(0, 5, "(msg ") == 0) {
+      MessageLine message;
+      if (!parseMessage(line, &message)) {
+        return fail("malformed msg line");
+      }
+      log->messages.push_back(std::move(message));
     } else if (line.compare(0, 6, "(team ") == 0) {
       ScoreLine score;
       if (!parseTeamLine(line, &score)) {
@@ -191,6 +218,23 @@ bool readGameLogFile(const std::string& path, GameLog* log, std::string* error) 
     return false;
   }
   return true;
+}
+
+std::vector<std::pair<int, int>> teamGraphicTiles(const GameLog& log, Side side) {
+  const std::string head = std::string("(team_graphic_") + sideChar(side) + " (";
+  std::vector<std::pair<int, int>> tiles;
+  for (const MessageLine& m : log.messages) {
+    TextCursor c(m.text);
+    std::pair<int, int> tile;
+    if (!c.consume(head) || !c.readInt(&tile.first) || !c.consume(" ") ||
+        !c.readInt(&tile.second)) {
+      continue;
+    }
+    if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) {
+      tiles.push_back(tile);
+    }
+  }
+  return tiles;
 }
 
 std::vector<int> frameTypes(const ShowFrame& frame) {

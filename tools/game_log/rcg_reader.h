@@ -12,12 +12,15 @@
 //   catch_fault) every step writes another show line with the same cycle;
 // - a player is "((l 3) TYPE STATE x y vx vy body neck [px py] (v ...) (s ...) [(f ...)] ...)"
 //   where STATE is printed with std::showbase ("0" for a player not connected, else "0x..");
-// - (msg T B "...") lines may contain unescaped quotes (the team graphic): they are skipped.
+// - "(msg T B "TEXT")" lines carry the logo tiles the coaches uploaded
+//   ("(team_graphic_l (X Y "8 8 2 1" ...))", unescaped quotes inside) and the final result;
+//   TEXT is taken as everything between the first and the last quote.
 #ifndef TOOLS_GAME_LOG_RCG_READER_H
 #define TOOLS_GAME_LOG_RCG_READER_H
 
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/game_log/game_log_types.h"
@@ -59,6 +62,13 @@ struct ScoreLine {
   int score_right = 0;
 };
 
+// A "(msg ...)" line. Copyable.
+struct MessageLine {
+  int cycle = 0;
+  int board = 0;
+  std::string text;
+};
+
 struct GameLog {
   int version = 0;
   std::string team_left;  // from the last team line
@@ -66,10 +76,12 @@ struct GameLog {
   std::vector<PlayModeChange> play_modes;
   std::vector<ScoreLine> scores;
   std::vector<ShowFrame> shows;
+  std::vector<MessageLine> messages;
 };
 
 // Reads a whole game log. Returns false with `*error` ("line N: what") on a header that is not
-// ULG4/ULG5 or a malformed playmode, team or show line; lines of other kinds are skipped.
+// ULG4/ULG5 or a malformed playmode, team, show or msg line; lines of other kinds (the
+// parameter and player type lines) are skipped.
 bool readGameLog(std::istream& in, GameLog* log, std::string* error);
 bool readGameLogFile(const std::string& path, GameLog* log, std::string* error);
 
@@ -78,6 +90,10 @@ bool parseShowLine(const std::string& line, ShowFrame* frame);
 
 // The type of each of the 22 players in a frame (index playerIndex), -1 for one not in it.
 std::vector<int> frameTypes(const ShowFrame& frame);
+
+// The logo tiles of a side in the log's team_graphic messages, as (x, y), each once, in the
+// order they first appear.
+std::vector<std::pair<int, int>> teamGraphicTiles(const GameLog& log, Side side);
 
 // The players' types over the match: an entry at the first show line, then one for each type
 // change from one show line to the next, stamped with the cycle of the show line that first
