@@ -1,11 +1,14 @@
 #include "tools/type_timeline/coach_replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tools/game_log/truth_json.h"
 
 namespace {
@@ -81,6 +84,61 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
   EXPECT_EQ(first.type, 12);
   ASSERT_FALSE(events.announcements.empty());
   EXPECT_EQ(events.announcements[0].types[2], 12);
+}
+
+TEST(CoachReplayTest, RunsACoachWithTheMotionAnalysisOnceWithItOffAndOnceWithItOn) {
+  // A stand-in coach: it lists the option, checks that it got the log as TEAM-coach.ocl in its
+  // log directory, and answers differently with the analysis off and on.
+  lumo_test::ScratchDir dir;
+  const std::string coach = dir.file("coach.sh");
+  std::ofstream(coach) << R"SH(#!/bin/sh
+for a in "$@"; do
+  if [ "$a" = --help ]; then echo "  --motion_type_analysis <Value> (=true)  x"; exit 0; fi
+done
+log_dir=; analysis=; team=; version=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --log_dir) log_dir=$2; shift ;;
+    --motion_type_analysis) analysis=$2; shift ;;
+    -t) team=$2; shift ;;
+    --version) version=$2; shift ;;
+  esac
+  shift
+done
+[ -f "$log_dir/$team-coach.ocl" ] && [ "$version" = 13 ] || exit 3
+if [ "$analysis" = off ]; then
+  echo "[40, 0] $team Coach: determined opponent 2 type = 5"
+  echo "$team coach: [41, 0] sent freeform (player_types (2 5))"
+else
+  echo "[4, 0] $team Coach: determined opponent 2 type = 5"
+  echo "$team coach: [6, 1] sent freeform (player_types (2 5))"
+fi
+)SH";
+  ASSERT_EQ(::chmod(coach.c_str(), 0755), 0);
+
+  type_timeline::ReplayOptions options;
+  options.coach_path = coach;
+  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/start7_left_v7.ocl";
+  options.team = "A_B";
+  options.version = 13;
+  TypeEvents events;
+  std::string error;
+  ASSERT_TRUE(type_timeline::replayCoach(options, &events, &error)) << error;
+  ASSERT_EQ(events.analyses.size(), 2u);
+  EXPECT_EQ(events.analyses[0].label, "old");
+  ASSERT_EQ(events.analyses[0].determinations.size(), 1u);
+  EXPECT_EQ(events.analyses[0].determinations[0].cycle, 40);
+  EXPECT_EQ(events.analyses[1].label, "new");
+  ASSERT_EQ(events.analyses[1].determinations.size(), 1u);
+  EXPECT_EQ(events.analyses[1].determinations[0].cycle, 4);
+  // The announcements are those of the coach as it usually runs: with the analysis on.
+  ASSERT_EQ(events.announcements.size(), 1u);
+  EXPECT_EQ(events.announcements[0].cycle, 6);
+  EXPECT_EQ(events.announcements[0].types[1], 5);
+
+  options.version = 14;  // the stand-in refuses: the failure reaches the caller
+  EXPECT_FALSE(type_timeline::replayCoach(options, &events, &error));
+  EXPECT_EQ(error, coach + " ended with status 3");
 }
 
 TEST(CoachReplayTest, SaysWhenTheCoachCannotRun) {
