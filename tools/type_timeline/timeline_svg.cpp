@@ -476,7 +476,7 @@ class Renderer {
          "coach announced it");
     item("M" + at(4, 0) + "V" + num(y + 12), "#000000", "change notice");
     item("M" + at(0, 2) + "h8v8h-8Z", WRONG_COLOUR, "differs from the truth");
-    item("M" + at(0, 2) + "h8v8h-8Z", RACED_COLOUR, "the type until a change in that cycle");
+    item("M" + at(0, 2) + "h8v8h-8Z", RACED_COLOUR, "raced: the type until a change in that cycle");
     y += 22;
     text(8, y + 10, "modes", " font-weight=\"bold\"");
     lx = L::PLOT_LEFT;
