@@ -1,0 +1,237 @@
+#include "tools/type_timeline/coach_replay.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tools/game_log/text_cursor.h"
+
+namespace type_timeline {
+
+using game_log::TextCursor;
+
+namespace {
+
+// "[cycle, stopped]"
+bool readTime(TextCursor& c, int* cycle, int* stopped) {
+  if (!c.consume("[") || !c.readInt(cycle) || !c.consume(", ") || !c.readInt(stopped) ||
+      !c.consume("]")) {
+    return false;
+  }
+  return true;
+}
+
+// "[25, 0] TEAM Coach: determined opponent 3 type = 12"
+bool parseDetermination(const std::string& line, Determination* d) {
+  static constexpr std::string_view MARK = " Coach: determined opponent ";
+  TextCursor c(line);
+  if (!readTime(c, &d->cycle, &d->stopped)) {
+    return false;
+  }
+  const std::size_t at = c.rest().find(MARK);
+  if (at == std::string_view::npos) {
+    return false;
+  }
+  c.advance(at + MARK.size());
+  return c.readInt(&d->unum) && c.consume(" type = ") && c.readInt(&d->type) && c.atEnd() &&
+         d->unum >= 1 && d->unum <= game_log::TEAM_SIZE;
+}
+
+// "TEAM coach: [28, 1] sent freeform (player_types (1 0)(2 -1)...(11 -1))"
+bool parseAnnouncement(const std::string& line, Announcement* a) {
+  static constexpr std::string_view MARK = " coach: [";
+  static constexpr std::string_view SENT = " sent freeform (player_types ";
+  const std::size_t at = line.find(MARK);
+  if (at == std::string::npos) {
+    return false;
+  }
+  TextCursor c(std::string_view(line).substr(at + MARK.size() - 1));
+  if (!readTime(c, &a->cycle, &a->stopped) || !c.consume(SENT)) {
+    return false;
+  }
+  a->types.fill(-1);
+  while (c.consume("(")) {
+    int unum = 0;
+    int type = 0;
+    if (!c.readInt(&unum) || !c.consume(" ") || !c.readInt(&type) || !c.consume(")") || unum < 1 ||
+        unum > game_log::TEAM_SIZE) {
+      return false;
+    }
+    a->types[static_cast<std::size_t>(unum - 1)] = type;
+  }
+  return c.consume(")");
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the program to its end with stdin from /dev/null and the output streams in the two
+// files; returns its exit status, 128 + signal, or -1 when it could not be started.
+int runProgram(const std::vector<std::string>& args, const std::string& out_path,
+               const std::string& err_path) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    return -1;
+  }
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(err, 2) < 0) {
+      ::_exit(126);
+    }
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A directory under /tmp that removes itself with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/type_timeline_XXXXXX";
+    if (::mkdtemp(pattern) != nullptr) {
+      M_path = pattern;
+    }
+  }
+  ~ScratchDir() {
+    if (!M_path.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(M_path, ec);
+    }
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return M_path; }
+
+ private:
+  std::string M_path;
+};
+
+// One replay of the log; `extra` are further coach options.
+bool replayOnce(const ReplayOptions& options, const std::vector<std::string>& extra,
+                std::vector<Determination>* determinations,
+                std::vector<Announcement>* announcements, std::string* error) {
+  ScratchDir dir;
+  if (dir.path().empty()) {
+    *error = std::string("cannot make a scratch directory: ") + std::strerror(errno);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::copy_file(options.log_path, dir.path() + "/" + options.team + "-coach.ocl", ec);
+  if (ec) {
+    *error = "cannot copy " + options.log_path + ": " + ec.message();
+    return false;
+  }
+  std::vector<std::string> args = {options.coach_path,
+                                   "-t",
+                                   options.team,
+                                   "--version",
+                                   std::to_string(options.version),
+                                   "--offline_client_mode",
+                                   "--log_dir",
+                                   dir.path()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const std::string out_path = dir.path() + "/stdout.txt";
+  const std::string err_path = dir.path() + "/stderr.txt";
+  const int status = runProgram(args, out_path, err_path);
+  if (status != 0) {
+    std::string why = readWholeFile(err_path);
+    why = why.substr(0, why.find('\n'));
+    *error = options.coach_path + " ended with status " + std::to_string(status) +
+             (why.empty() ? "" : ": " + why);
+    return false;
+  }
+  std::ifstream out(out_path);
+  parseCoachOutput(out, determinations, announcements);
+  return true;
+}
+
+}  // namespace
+
+void parseCoachOutput(std::istream& in, std::vector<Determination>* determinations,
+                      std::vector<Announcement>* announcements) {
+  std::string line;
+  while (std::getline(in, line)) {
+    Determination d;
+    Announcement a;
+    if (parseDetermination(line, &d)) {
+      determinations->push_back(d);
+    } else if (parseAnnouncement(line, &a)) {
+      announcements->push_back(a);
+    }
+  }
+}
+
+bool coachHasOption(const std::string& coach_path, const std::string& option) {
+  ScratchDir dir;
+  if (dir.path().empty()) {
+    return false;
+  }
+  const std::string out_path = dir.path() + "/help.txt";
+  runProgram({coach_path, "--help"}, out_path, dir.path() + "/err.txt");
+  return readWholeFile(out_path).find("--" + option + " ") != std::string::npos;
+}
+
+bool replayCoach(const ReplayOptions& options, TypeEvents* events, std::string* error) {
+  *events = TypeEvents();
+  std::vector<Announcement> unused;
+  if (!coachHasOption(options.coach_path, "motion_type_analysis")) {
+    // A coach without the motion analysis: the present analyzer alone.
+    AnalysisEvents old_run{"old", {}};
+    if (!replayOnce(options, {}, &old_run.determinations, &events->announcements, error)) {
+      return false;
+    }
+    events->analyses.push_back(std::move(old_run));
+    return true;
+  }
+  AnalysisEvents old_run{"old", {}};
+  AnalysisEvents new_run{"new", {}};
+  if (!replayOnce(options, {"--motion_type_analysis", "off"}, &old_run.determinations, &unused,
+                  error) ||
+      !replayOnce(options, {"--motion_type_analysis", "on"}, &new_run.determinations,
+                  &events->announcements, error)) {
+    return false;
+  }
+  events->analyses.push_back(std::move(old_run));
+  events->analyses.push_back(std::move(new_run));
+  return true;
+}
+
+std::string defaultCoachPath() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside = self.parent_path() / "korvel_coach";
+    if (std::filesystem::exists(beside, ec)) {
+      return beside.string();
+    }
+  }
+  return "korvel_coach";
+}
+
+}  // namespace type_timeline
