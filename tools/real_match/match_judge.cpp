@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/game_log/rcg_reader.h"
+#include "tools/game_log/rcl_reader.h"
 #include "tools/real_match/process.h"
 
 namespace real_match {
@@ -26,38 +28,6 @@ std::vector<std::string> lines(const std::string& text) {
 
 bool startsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// "C,S\t..." of the text log.
-bool readStamp(const std::string& line, Moment* at, std::size_t* rest) {
-  long c = 0, s = 0;
-  int n = 0;
-  if (std::sscanf(line.c_str(), "%ld,%ld\t%n", &c, &s, &n) != 2 || n == 0) {
-    return false;
-  }
-  at->cycle = c;
-  at->stopped = s;
-  *rest = static_cast<std::size_t>(n);
-  return true;
-}
-
-// The players' types of one show line: "((l 3) TYPE ..." for every player.
-bool readShowTypes(const std::string& line, long* cycle, std::array<int, 22>* types) {
-  if (std::sscanf(line.c_str(), "(show %ld", cycle) != 1) {
-    return false;
-  }
-  types->fill(-1);
-  std::size_t at = 0;
-  while ((at = line.find("((", at)) != std::string::npos) {
-    char side = 0;
-    int unum = 0, type = 0;
-    if (std::sscanf(line.c_str() + at, "((%c %d) %d", &side, &unum, &type) == 3 &&
-        (side == 'l' || side == 'r') && 1 <= unum && unum <= 11) {
-      (*types)[(side == 'l' ? 0 : 11) + unum - 1] = type;
-    }
-    at += 2;
-  }
-  return true;
 }
 
 // "(change_player_type U T)" of a coach.
@@ -84,44 +54,32 @@ std::string str(const Moment& m) {
 
 MatchRecords readRecords(const MatchRun& run) {
   MatchRecords r;
-  std::set<std::pair<int, int>> tiles;
-  for (const std::string& line : lines(readFile(run.rcg))) {
-    if (startsWith(line, "(show ")) {
-      long cycle = 0;
-      std::array<int, 22> types{};
-      if (readShowTypes(line, &cycle, &types)) {
-        r.shown_types[cycle] = types;
-      }
-    } else if (startsWith(line, "(playmode ")) {
-      long cycle = 0;
-      char mode[64] = {0};
-      if (std::sscanf(line.c_str(), "(playmode %ld %63[^)])", &cycle, mode) == 2) {
-        r.play_modes.emplace_back(cycle, mode);
-      }
-    } else if (startsWith(line, "(msg ")) {
-      const std::size_t at = line.find("(team_graphic_l (");
-      int x = 0, y = 0;
-      if (at != std::string::npos &&
-          std::sscanf(line.c_str() + at, "(team_graphic_l (%d %d", &x, &y) == 2) {
-        tiles.emplace(x, y);
-      }
+  game_log::GameLog game;
+  std::string error;
+  // A log cut short (a killed simulator) is read as far as it goes.
+  game_log::readGameLogFile(run.rcg, &game, &error);
+  for (const game_log::ShowFrame& frame : game.shows) {
+    const std::vector<int> types = game_log::frameTypes(frame);
+    std::array<int, 22>& row = r.shown_types[frame.cycle];
+    for (std::size_t i = 0; i < row.size() && i < types.size(); ++i) {
+      row[i] = types[i];
     }
   }
-  r.left_logo_tiles = static_cast<int>(tiles.size());
-  for (const std::string& line : lines(readFile(run.rcl))) {
-    Moment at;
-    std::size_t rest = 0;
-    if (!readStamp(line, &at, &rest)) {
-      continue;
-    }
-    const std::string body = line.substr(rest);
-    if (startsWith(body, "Recv ")) {
-      const std::size_t colon = body.find(": ");
-      if (colon != std::string::npos) {
-        r.commands.push_back({at, body.substr(5, colon - 5), body.substr(colon + 2)});
-      }
-    } else if (startsWith(body, "(referee ")) {
-      r.referee.emplace_back(at, body.substr(9, body.size() - 10));
+  for (const game_log::PlayModeChange& m : game.play_modes) {
+    r.play_modes.emplace_back(m.cycle, m.mode);
+  }
+  r.left_logo_tiles =
+      static_cast<int>(game_log::teamGraphicTiles(game, game_log::Side::LEFT).size());
+  std::vector<game_log::TextLogRecord> text;
+  game_log::readTextLogFile(run.rcl, &text, &error);
+  for (const game_log::TextLogRecord& t : text) {
+    const Moment at{t.cycle, t.stopped};
+    if (t.kind == game_log::ClientKind::REFEREE) {
+      r.referee.emplace_back(at, t.text);
+    } else if (t.kind == game_log::ClientKind::ONLINE_COACH) {
+      r.commands.push_back({at, t.team + "_Coach", t.text});
+    } else if (t.kind == game_log::ClientKind::PLAYER) {
+      r.commands.push_back({at, t.team + "_" + std::to_string(t.unum), t.text});
     }
   }
   r.coach_out = readFile(run.coach_out);
@@ -141,11 +99,12 @@ std::vector<TypeChange> opponentChanges(const MatchSetup& setup, const MatchReco
       if (now < 0 || now == prev[u - 1]) {
         continue;
       }
-      // The request that made it, the last one between the two show lines.
+      // The request that made it: the last one from the cycle of the previous show line to this
+      // one's (a change while the clock stands shows in a later line of the same cycle).
       TypeChange change{{prev_cycle, 0}, u, now, true};
       for (const SentCommand& c : records.commands) {
         int unum = 0, type = 0;
-        if (c.client == right_coach && c.at.cycle >= prev_cycle && c.at.cycle < cycle &&
+        if (c.client == right_coach && c.at.cycle >= prev_cycle && c.at.cycle <= cycle &&
             readChange(c.text, &unum, &type) && unum == u && type == now) {
           change.at = c.at;
           change.automatic = false;
