@@ -247,8 +247,12 @@ void KorvelCoach::substituteTo(int unum, int type) {
     return;
   }
 
+  // The default type is never used up while the server allows any number of players to keep
+  // it (the list of available types holds no copy of it then): the coach's own choice of it
+  // is not refused.
+  const bool unlimited_default = type == 0 && PlayerParam::instance().allowMultDefaultType();
   const std::vector<int>& available = world().availablePlayerTypeId();
-  if (std::find(available.begin(), available.end(), type) == available.end()) {
+  if (!unlimited_default && std::find(available.begin(), available.end(), type) == available.end()) {
     std::cerr << "***ERROR*** " << config().teamName() << " coach: "
               << " cannot change the player " << unum << " to type " << type << std::endl;
     return;

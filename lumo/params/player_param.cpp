@@ -40,6 +40,12 @@ bool PlayerParam::parse(const char* msg, double version) {
   const int subs_max = M_subs_max;
   const int pt_max = M_pt_max;
   bool result = false;
+  // Whether several players may keep the default type is in the message only from protocol
+  // 12 on (the named form of older versions and the positional form leave it out). Without it
+  // the simulator's own default holds: no more than pt_max players of the default type. Taking
+  // the built-in "true" for granted made the coach pick the default type for field players,
+  // refuse its own choice, and leave them to the types the simulator hands out at kick-off.
+  M_allow_mult_default_type = false;
   if (version >= 8.0) {
     RCSSParamParser parser(msg);
     result = parser.parse(*M_param_map);

@@ -63,6 +63,30 @@ TEST_F(PlayerParamTest, AcceptsEveryNameOfTheRealNamedMessages) {
   EXPECT_DOUBLE_EQ(pp.catchableAreaLStretchMin(), 1.0);
 }
 
+// A message that does not say whether several players may keep the default type (protocols
+// below 12) means they may not, as the simulator's default has it.
+TEST_F(PlayerParamTest, AMessageWithoutAllowMultDefaultTypeMeansNotAllowed) {
+  const struct {
+    const char* message;  // a data file, or a message
+    double version;
+    bool allowed;
+  } cases[] = {
+      {"player_param_v7.txt", 7.0, false},
+      {"player_param_v8.txt", 8.0, false},
+      {"player_param_v14.txt", 14.0, false},
+      {"(player_param (allow_mult_default_type 1)(pt_max 2))", 14.0, true},
+      {"(player_param (pt_max 2))", 8.0, false},
+  };
+  for (const auto& c : cases) {
+    pp.setDefaultParam();
+    ASSERT_TRUE(pp.allowMultDefaultType());  // the built-in value before any message
+    const std::string msg =
+        c.message[0] == '(' ? std::string(c.message) : lumo_test::readDataLine(c.message);
+    EXPECT_TRUE(pp.parse(msg.c_str(), c.version)) << c.message;
+    EXPECT_EQ(pp.allowMultDefaultType(), c.allowed) << c.message;
+  }
+}
+
 TEST_F(PlayerParamTest, PositionalMessageFillsNineteenValues) {
   ASSERT_TRUE(pp.parse("(player_param (allow_mult_default_type 0))", 8.0));
   const std::map<std::string, std::string> defaults = lumo_test::snapshot(pp.paramMap());

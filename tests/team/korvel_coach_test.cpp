@@ -350,6 +350,25 @@ TEST(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
   EXPECT_EQ(s.sent(), Messages{change(5, 4)});
 }
 
+// With allow_mult_default_type on the available types hold no copy of the default type; the
+// coach's own choice of it must still go out (it used to be refused with an error line).
+TEST(KorvelCoachTest, TheDefaultTypeIsNotRefusedWhileAnyNumberMayKeepIt) {
+  Session s;
+  startGame(s);
+  s.deliver({"(player_param (allow_mult_default_type 1)(pt_max 2)(player_types 18))", view(0)});
+  ASSERT_TRUE(lumo::PlayerParam::instance().allowMultDefaultType());
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  s.agent().substituteTo(5, 0);
+  s.agent().substituteTo(6, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "DRAVIN_base coach: change player 5 to type 0\n"
+            "DRAVIN_base coach: change player 6 to type 0\n");
+  EXPECT_EQ(s.sent(), (Messages{change(5, 0), change(6, 0)}));
+}
+
 TEST(KorvelCoachTest, ARefusedCommandOrAnnouncementIsNotReportedAsDone) {
   Session s;
   startGame(s);
