@@ -139,7 +139,7 @@ TEST_F(RealMatchTest, RealTimeWithShortHalves) {
   s.synch = false;
   s.half_time = 6;
   s.seed = 8;
-  s.right_plan = "before_kick_off:4=11,3=12,9=5;stoppage@30:7=16,2=10;half_time:6=3";
+  s.right_plan = "before_kick_off:4=11,3=12,9=13;stoppage@30:7=16,2=10;half_time:6=14";
   play("real time", s);
 }
 

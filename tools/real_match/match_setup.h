@@ -28,7 +28,7 @@ struct MatchSetup {
   // The teams: the coach under test coaches the left one; the right one changes its types.
   std::string left_team = "KORVEL";
   std::string right_team = "RIVAL";
-  std::string right_plan = "before_kick_off:4=11,3=12,9=5;stoppage@100:7=16,2=10;half_time:6=3";
+  std::string right_plan = "before_kick_off:4=11,3=12,9=13;stoppage@100:7=16,2=10;half_time:6=14";
 
   // The coach under test.
   int protocol = 14;
