@@ -29,7 +29,7 @@ TEST_F(MessagesTest, GlobalViewCarriesTheFlagsOfEachVersion) {
   p.body = 79.4;
   p.point_cycles = 3;
   p.point_dir = 8.0;
-  p.kicked = true;
+  p.kick_cycles = 0;  // kicked in the last step
   p.card = Card::YELLOW;
   world.player(RIGHT, 4).tackle_cycles = 2;
   struct Case {
