@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -30,11 +31,16 @@ class ServerRun {
     args.insert(args.begin(), {std::string(LUMO_BINARY_DIR) + "/practice_server", "--port", "0",
                                "--scorecard", dir.file("card.json")});
     started = child.start(args, dir.file("out.txt"), dir.file("err.txt"));
-    if (started && lumo_test::waitForFileText(dir.file("err.txt"), " mode)", 5000)) {
+    const bool players = std::find(args.begin(), args.end(), "--player-port") != args.end();
+    if (started &&
+        lumo_test::waitForFileText(dir.file("err.txt"), players ? "players at" : " mode)", 5000)) {
       std::smatch m;
       const std::string err = lumo_test::readWholeFile(dir.file("err.txt"));
       if (std::regex_search(err, m, std::regex("listening on [0-9.]+:([0-9]+)"))) {
         port = std::stoi(m[1]);
+      }
+      if (std::regex_search(err, m, std::regex("players at [0-9.]+:([0-9]+)"))) {
+        player_port = std::stoi(m[1]);
       }
     }
   }
@@ -46,6 +52,7 @@ class ServerRun {
   ChildProcess child;
   bool started = false;
   int port = 0;
+  int player_port = 0;
 };
 
 class FakeCoach {
@@ -488,6 +495,125 @@ TEST(PracticeServerTest, MisbehavesOnRequest) {
   EXPECT_LE(views_after_silence_start, 1);  // silent from cycle 4 on
   EXPECT_EQ(run.child.wait(5000), 0);
   EXPECT_NE(run.scorecard().find("\"silenced\": true"), std::string::npos) << run.scorecard();
+}
+
+// A player client's side of the player port: registration and its refusals, the senses of
+// each step, body commands in the practice server's physics, notices and the coach's view of
+// the player; the step waits for the player's (done).
+TEST(PracticeServerTest, PlayerClientsPlayThroughThePlayerPort) {
+  ServerRun run({"--player-port", "0", "--player-teams", "1", "--kick-off-wait", "3", "--param",
+                 "connect_wait=6", "--opponent-subs", "", "--say-every", "0"});
+  ASSERT_GT(run.player_port, 0);
+  EXPECT_EQ(initReplyFrom(run.port, "(init TEAMP (version 14))"), "(error no_such_team)");
+
+  FakeCoach goalie(run.player_port);
+  const std::vector<std::string> burst = goalie.registerAs("(init TEAMP (version 14) (goalie))");
+  ASSERT_EQ(burst.size(), 21u);
+  EXPECT_EQ(burst[0], "(init l 1 before_kick_off)");
+  EXPECT_NE(ntohs(goalie.server.sin_port), run.player_port);  // a port of its own
+  EXPECT_EQ(burst[1].rfind("(server_param (audio_cut_dist 50)", 0), 0u);
+  EXPECT_NE(burst[1].find("(fullstate_l 1)(fullstate_r 1)"), std::string::npos);
+  EXPECT_EQ(burst[20].rfind("(player_type (id 17)", 0), 0u);
+  const std::vector<std::pair<std::string, std::string>> probes = {
+      {"(init  (version 14))", "(error illegal_teamname)"},
+      {"(init TEAMP_IS_FAR_TOO_LONG (version 14))",
+       "(error illegal_teamname_or_too_long_teamname)"},
+      {"(init TEAMP (version 9))", "(error no_more_player_or_goalie_or_illegal_client_version)"},
+      {"(init TEAMP (version 14) (goalie))",
+       "(error no_more_player_or_goalie_or_illegal_client_version)"},
+      {"(init OTHER (version 14))", "(error no_more_team)"},  // the right team is the server's
+      {"(reconnect TEAMP 1)", "(error unknown_command)"}};
+  for (const auto& p : probes) {
+    EXPECT_EQ(initReplyFrom(run.player_port, p.first), p.second) << p.first;
+  }
+  FakeCoach field(run.player_port);
+  EXPECT_EQ(field.registerAs("(init TEAMP (version 14))")[0], "(init l 2 before_kick_off)");
+
+  FakeCoach coach(run.port);
+  EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");
+  EXPECT_EQ(coach.replies("(change_player_type 2 5)", 2),
+            (std::vector<std::string>{"(change_player_type 2 5)", "(ok change_player_type 2 5)"}));
+  coach.send("(eye on)");
+
+  // The field player's step: its notice, then sense_body, fullstate, think.
+  std::string text;
+  std::vector<std::string> seen;
+  while (field.receive(&text) && text != "(think)") {
+    seen.push_back(text);
+  }
+  ASSERT_EQ(text, "(think)");
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "(change_player_type 2 5)");
+  EXPECT_EQ(seen[seen.size() - 2].rfind("(sense_body 0 (view_mode high normal) (stamina 8000 ", 0),
+            0u);
+  const std::string& full = seen.back();
+  EXPECT_EQ(full.rfind("(fullstate 0 (pmode before_kick_off) (vmode high normal) (count 0 0 0 0 0 "
+                       "0 0 0) (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0) "
+                       "((b) 0 0 0 0) ((p l 1 g 0) -3 -37 0 0 0 0 (stamina 8000 ",
+                       0),
+            0u)
+      << full;
+  EXPECT_NE(full.find("((p l 2 5) -6 -37 0 0 0 0 (stamina 8000 "), std::string::npos) << full;
+  EXPECT_NE(full.find("((p r 11 0) "), std::string::npos) << full;  // the server's own team
+
+  // Commands: several in one datagram, a say the coach hears, one the server cannot read.
+  field.send("(move -10 5)(turn_neck 30)");
+  field.send("(say hi)");
+  field.send("(foo)");
+  std::string reply;
+  EXPECT_TRUE(field.receive(&reply));
+  EXPECT_EQ(reply, "(error illegal_command_form)");
+  // The step waits for the player's done.
+  EXPECT_FALSE(field.receive(&text, 300)) << text;
+  field.send("(done)");
+  // The coach hears the say and then sees the player where it moved, its neck turned.
+  bool heard = false;
+  std::string view;
+  while (coach.receive(&text, 1000)) {
+    heard = heard || text == "(hear 0 (p \"TEAMP\" 2) \"hi\")";
+    if (text == "(think)") {
+      coach.send("(done)");
+    } else if (heard && text.rfind("(see_global 0 ", 0) == 0) {
+      view = text;
+      break;
+    }
+  }
+  EXPECT_TRUE(heard);
+  EXPECT_NE(view.find("((p \"TEAMP\" 2) -10 5 0 0 0 30)"), std::string::npos) << view;
+  EXPECT_NE(view.find("((p \"TEAMP\" 1 goalie) -3 -37 "), std::string::npos) << view;
+  EXPECT_EQ(view.find("((p \"TEAMP\" 3)"), std::string::npos) << view;  // not connected
+
+  // Kick-off after the connect wait (the team is incomplete): the call reaches the players.
+  bool kick_off = false;
+  bool done_goalie = false;
+  for (int i = 0; i < 200 && !kick_off; ++i) {
+    if (!field.receive(&text, 2000)) {
+      break;
+    }
+    kick_off = text == "(hear 0 referee kick_off_l)";
+    if (text == "(think)") {
+      field.send("(done)");
+    }
+    while (goalie.receive(&text, 0)) {
+      if (text == "(think)") {
+        goalie.send("(done)");
+        done_goalie = true;
+      }
+    }
+    while (coach.receive(&text, 0)) {
+      if (text == "(think)") {
+        coach.send("(done)");
+      }
+    }
+  }
+  EXPECT_TRUE(kick_off);
+  EXPECT_TRUE(done_goalie);
+  // A goodbye takes the player off the field.
+  field.send("(bye)");
+  coach.send("(bye)");
+  EXPECT_EQ(run.child.wait(5000), 0);
+  EXPECT_NE(lumo_test::readWholeFile(run.dir.file("err.txt")).find("said goodbye"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ std::string senseBody(const Player& p, long cycle, const std::string& view_width
   }
   out += ") (foul (charged " + std::to_string(p.foul_cycles) + ") (card ";
   out += p.card == Card::RED ? "red" : p.card == Card::YELLOW ? "yellow" : "none";
-  return out + "))";
+  return out + ")))";
 }
 
 std::string fullState(const World& world, const Player& self, long cycle, const std::string& pmode,
