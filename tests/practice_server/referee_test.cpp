@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace practice {
@@ -55,12 +56,13 @@ class RefereeTest : public ::testing::Test {
   }
 
   // Player `index` stands next to the ball and kicks it; the calls must be `expected`.
-  void kickBy(int index, const Vec& from_ball, const std::vector<std::string>& expected) {
+  void kickBy(int index, const Vec& from_ball, const std::vector<std::string>& expected,
+              double power = 30.0) {
     Player& kicker = world.players()[index];
     kicker.pos = world.ball().pos + from_ball;
     kicker.body = (world.ball().pos - kicker.pos).dir();
-    const Action kick = Action::kick(30.0, 0.0);
-    const std::vector<Call> calls = referee->commandTaken(index, kick, world.command(index, kick));
+    const Action kick = Action::kick(power, 0.0);
+    const std::vector<Call> calls = referee->commandTaken(index, world.command(index, kick));
     EXPECT_EQ(words(calls), expected);
     for (const Call& c : calls) {
       EXPECT_EQ(c.cycle, referee->cycle());
@@ -183,6 +185,57 @@ TEST_F(RefereeTest, AnUntakenSetPlayEndsWithADroppedBall) {
   EXPECT_TRUE(referee->isPlayOn());
 }
 
+// The kick-off's taker dashes after the ball and kicks it again before anybody else touched
+// it: a free kick fault, then a free kick for the other team. Had somebody else touched the
+// ball in between, it would have been play on.
+TEST_F(RefereeTest, SetPlayTakerWhoDribblesOnCommitsAFreeKickFault) {
+  for (const bool other_touch : {true, false}) {
+    referee = std::make_unique<Referee>(world, config);
+    startPlay();  // left 11 took the kick-off
+    stepOnce();
+    world.command(10, Action::dash(50.0));
+    stepOnce();
+    if (other_touch) {
+      kickBy(9, Vec(-0.5, 0.2), {});
+      stepOnce();
+    }
+    kickBy(
+        10, Vec(-0.5, 0.0),
+        other_touch ? std::vector<std::string>{} : std::vector<std::string>{"free_kick_fault_l"});
+  }
+  const long cycle = referee->cycle();
+  std::vector<Call> calls;
+  for (int i = 0; i <= config.foul_wait; ++i) {
+    calls = stepOnce();
+  }
+  EXPECT_EQ(words(calls), std::vector<std::string>{"free_kick_r"});
+  EXPECT_EQ(referee->cycle(), cycle + 1);
+}
+
+// A goal kick is in play only once the ball has left the penalty area.
+TEST_F(RefereeTest, GoalKickIsInPlayWhenTheBallLeavesThePenaltyArea) {
+  startPlay();
+  stepOnce();
+  clearField();
+  world.placeBall(Vec(-51.0, 15.0));
+  kickBy(19, Vec(0.5, 0.0), {});  // the right team plays it over the left goal line
+  std::vector<Call> calls;
+  for (int i = 0; i < 10 && calls.empty(); ++i) {
+    calls = stepOnce();
+  }
+  ASSERT_EQ(words(calls), std::vector<std::string>{"goal_kick_l"});
+  const Vec spot = world.ball().pos;
+  kickBy(1, Vec(-0.5, 0.0), {}, 100.0);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 20 && !referee->isPlayOn(); ++i) {
+    for (const Call& c : stepOnce()) {
+      seen.push_back(c.word);
+    }
+  }
+  EXPECT_EQ(seen, std::vector<std::string>{"play_on"});
+  EXPECT_GT(std::fabs(world.ball().pos.x - spot.x), PENALTY_AREA_LENGTH - 5.5);
+}
+
 TEST_F(RefereeTest, GoalieCatchInItsAreaGivesAFreeKickOutsideAFault) {
   startPlay();
   clearField();
@@ -201,8 +254,7 @@ TEST_F(RefereeTest, GoalieCatchInItsAreaGivesAFreeKickOutsideAFault) {
     g.catch_ban = 0;
     world.placeBall(c.where + Vec(-1.0, 0.0));
     const Action catch_ball = Action::catchBall(0.0);
-    const std::vector<Call> calls =
-        referee->commandTaken(11, catch_ball, world.command(11, catch_ball));
+    const std::vector<Call> calls = referee->commandTaken(11, world.command(11, catch_ball));
     EXPECT_EQ(words(calls), c.calls) << c.where.x;
     if (c.calls.size() == 2) {
       EXPECT_EQ(world.ballCatcher(), 11);

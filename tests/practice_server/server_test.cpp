@@ -363,10 +363,24 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
   std::vector<std::string> referee;
   std::string text;
   bool announced = false;
-  while (coach.receive(&text)) {
+  // While the clock stands at 0 the simulator sleeps 50 ms before each think.
+  std::chrono::steady_clock::time_point view_at;
+  double least_gap_at_zero_ms = 1e9;
+  std::string last;
+  for (; coach.receive(&text); last = text) {
     if (text.rfind("(see_global", 0) == 0) {
       cycles.push_back(text.substr(12, text.find(' ', 12) - 12));
+      view_at = std::chrono::steady_clock::now();
     } else if (text == "(think)") {
+      if (!cycles.empty() && cycles.back() == "0" && referee.empty()) {
+        coach.send("(check_ball)");
+      }
+      if (!cycles.empty() && cycles.back() == "0") {
+        least_gap_at_zero_ms = std::min(
+            least_gap_at_zero_ms,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - view_at)
+                .count());
+      }
       if (!announced && cycles.size() > 14) {
         coach.send(
             "(say (freeform \"(player_types (1 0)(2 0)(3 9)(4 11)(5 0)(6 0)(7 0)(8 0)"
@@ -375,6 +389,11 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
       }
       coach.send("(done)");
     } else if (text.rfind("(hear", 0) == 0 && text.find(" referee ") != std::string::npos) {
+      if (referee.empty()) {
+        // The kick-off is called at the end of a step: after the replies to what the coach
+        // sent in the think before it, as the simulator does.
+        EXPECT_EQ(last, "(ok check_ball 0 in_field)") << text;
+      }
       referee.push_back(text);
       if (text.find("time_up") != std::string::npos) {
         coach.send("(bye)");
@@ -385,6 +404,7 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
   ASSERT_GT(cycles.size(), 40u);
   EXPECT_EQ(cycles.front(), "0");
   EXPECT_EQ(cycles[11], "0");  // the clock stands before kick-off
+  EXPECT_GE(least_gap_at_zero_ms, 45.0);
   EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
   EXPECT_EQ(referee.back(), "(hear 40 referee time_up)");
   EXPECT_EQ(run.child.wait(5000), 0);

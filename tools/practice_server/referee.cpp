@@ -37,6 +37,7 @@ bool Referee::clockRunning() const {
     case Mode::AFTER_GOAL:
     case Mode::FOUL_CHARGE:
     case Mode::CATCH_FAULT:
+    case Mode::FREE_KICK_FAULT:
     case Mode::TIME_OVER:
       return false;
     default:
@@ -105,6 +106,8 @@ std::string Referee::playModeWord(Mode mode, int side) {
       return "foul_charge" + s;
     case Mode::CATCH_FAULT:
       return "catch_fault" + s;
+    case Mode::FREE_KICK_FAULT:
+      return "free_kick_fault" + s;
     case Mode::TIME_OVER:
       return "time_over";
   }
@@ -137,6 +140,9 @@ void Referee::setMode(Mode mode, int side) {
   M_mode = mode;
   M_side = side;
   M_cycles_in_mode = 0;
+  if (mode != Mode::PLAY_ON) {
+    M_kick_taker = -1;
+  }
   if (mode != Mode::FREE_KICK) {
     M_goalie_free_kick = false;
   }
@@ -152,6 +158,7 @@ void Referee::setMode(Mode mode, int side) {
       break;
     case Mode::FOUL_CHARGE:
     case Mode::CATCH_FAULT:
+    case Mode::FREE_KICK_FAULT:
       M_world.setPhase(Phase::FAULT);
       break;
     case Mode::TIME_OVER:
@@ -261,7 +268,8 @@ std::vector<Call> Referee::step() {
   switch (M_mode) {
     case Mode::AFTER_GOAL:
     case Mode::FOUL_CHARGE:
-    case Mode::CATCH_FAULT: {
+    case Mode::CATCH_FAULT:
+    case Mode::FREE_KICK_FAULT: {
       // The clock stands; when the wait is over the next mode is called and the clock
       // moves on in the same step.
       const int wait = M_mode == Mode::AFTER_GOAL ? M_config.goal_wait : M_config.foul_wait;
@@ -278,29 +286,37 @@ std::vector<Call> Referee::step() {
       }
       break;
     }
+    case Mode::GOAL_KICK:
+      if (M_kick_taker >= 0 && !inPenaltyArea(LEFT, M_world.ball().pos) &&
+          !inPenaltyArea(RIGHT, M_world.ball().pos)) {
+        // A goal kick is in play once the ball has left the penalty area.
+        setMode(Mode::PLAY_ON, -1);
+        calls.push_back({M_cycle, "play_on"});
+        break;
+      }
+      [[fallthrough]];
+    case Mode::KICK_OFF:
     case Mode::KICK_IN:
     case Mode::FREE_KICK:
     case Mode::CORNER_KICK:
-    case Mode::GOAL_KICK:
       if (M_cycles_in_mode >= M_config.drop_ball_time) {
         setMode(Mode::PLAY_ON, -1);
         M_world.clearBallCatcher();
         calls.push_back({M_cycle, "drop_ball"});
         calls.push_back({M_cycle, "play_on"});
+        M_kick_taker = -1;
       }
       break;
     case Mode::PLAY_ON:
-      checkBall(&calls);
+      for (int i : events.ball_touchers) {
+        touchedAfterSetPlay(i, M_cycle, &calls);
+      }
+      if (M_mode == Mode::PLAY_ON) {
+        checkBall(&calls);
+      }
       break;
     default:
       break;
-  }
-  if (M_mode == Mode::KICK_IN || M_mode == Mode::FREE_KICK || M_mode == Mode::CORNER_KICK ||
-      M_mode == Mode::GOAL_KICK) {
-    // A set-play ball stays on its spot until it is taken.
-    if (M_world.ballCatcher() < 0) {
-      M_world.ball().vel = Vec();
-    }
   }
   keepDefendersAway();
   for (Player& p : M_world.players()) {
@@ -364,20 +380,28 @@ std::vector<Call> Referee::kickOff() {
   return calls;
 }
 
-std::vector<Call> Referee::commandTaken(int index, const Action& action,
-                                        const CommandResult& result) {
+std::vector<Call> Referee::commandTaken(int index, const CommandResult& result) {
   std::vector<Call> calls;
   Player& p = M_world.players()[index];
-  if (result.kicked || result.tackled || result.caught || result.punched) {
+  const bool touched = result.kicked || result.tackled;
+  if (touched || result.caught || result.punched) {
     M_last_toucher = p.side;
   }
   switch (M_mode) {
+    case Mode::GOAL_KICK:
+      if (touched && p.side == M_side) {
+        // Taken; in play once the ball leaves the penalty area.
+        M_kick_taker = index;
+        M_taker_dashes = p.counts.dash;
+      }
+      return calls;
     case Mode::KICK_OFF:
     case Mode::KICK_IN:
     case Mode::FREE_KICK:
     case Mode::CORNER_KICK:
-    case Mode::GOAL_KICK:
-      if (action.kind == ActionKind::KICK && result.kicked && p.side == M_side) {
+      if (touched) {
+        M_kick_taker = index;
+        M_taker_dashes = p.counts.dash;
         setMode(Mode::PLAY_ON, -1);
         calls.push_back({M_cycle, "play_on"});
       }
@@ -386,6 +410,12 @@ std::vector<Call> Referee::commandTaken(int index, const Action& action,
       break;
     default:
       return calls;
+  }
+  if (touched || result.caught || result.punched) {
+    touchedAfterSetPlay(index, M_cycle, &calls);
+    if (M_mode != Mode::PLAY_ON) {
+      return calls;
+    }
   }
 
   if (result.caught) {
@@ -396,10 +426,7 @@ std::vector<Call> Referee::commandTaken(int index, const Action& action,
       calls.push_back({M_cycle, modeWord(Mode::FREE_KICK, p.side)});
     } else {
       M_world.clearBallCatcher();
-      M_world.placeBall(M_world.ball().pos);
-      setMode(Mode::CATCH_FAULT, p.side);
-      M_free_kick_side = 1 - p.side;
-      calls.push_back({M_cycle, modeWord(Mode::CATCH_FAULT, p.side)});
+      callFault(Mode::CATCH_FAULT, p.side, &calls, M_cycle);
     }
     return calls;
   }
@@ -413,10 +440,7 @@ std::vector<Call> Referee::commandTaken(int index, const Action& action,
     if (opponent_near) {
       p.foul_cycles = M_world.params().intValue("foul_cycles");
       p.command_done = true;
-      M_world.placeBall(M_world.ball().pos);
-      setMode(Mode::FOUL_CHARGE, p.side);
-      M_free_kick_side = 1 - p.side;
-      calls.push_back({M_cycle, modeWord(Mode::FOUL_CHARGE, p.side)});
+      callFault(Mode::FOUL_CHARGE, p.side, &calls, M_cycle);
       if (M_rng.chance(M_config.card_probability)) {
         p.card = Card::YELLOW;
         calls.push_back({M_cycle, std::string("yellow_card_") + sideLetter(p.side) + "_" +
@@ -425,6 +449,28 @@ std::vector<Call> Referee::commandTaken(int index, const Action& action,
     }
   }
   return calls;
+}
+
+void Referee::touchedAfterSetPlay(int index, long cycle, std::vector<Call>* calls) {
+  if (M_kick_taker < 0 || M_mode != Mode::PLAY_ON) {
+    return;
+  }
+  if (index != M_kick_taker) {
+    M_kick_taker = -1;
+    return;
+  }
+  const Player& taker = M_world.players()[index];
+  if (taker.counts.dash > M_taker_dashes && M_world.params().boolValue("free_kick_faults")) {
+    M_kick_taker = -1;
+    callFault(Mode::FREE_KICK_FAULT, taker.side, calls, cycle);
+  }
+}
+
+void Referee::callFault(Mode mode, int side, std::vector<Call>* calls, long cycle) {
+  M_world.placeBall(M_world.ball().pos);
+  setMode(mode, side);
+  M_free_kick_side = 1 - side;
+  calls->push_back({cycle, modeWord(mode, side)});
 }
 
 }  // namespace practice

@@ -3,10 +3,12 @@
 // modes when the simulator does: what the world's motion causes (ball out of play, goal, end
 // of a half) and the end of a stoppage's wait are found in the step and announced before the
 // next view; a set play taken, a goalie's catch and a foul are found when the player's
-// command arrives, stamped with the present cycle. The first kick-off and the one after half
-// time follow the simulator's automatic mode: a countdown of steps that starts once every
-// expected player is there (or the connect wait is over). It also keeps the defending players
-// away from the ball at set plays. Single-threaded; borrows the world, which must outlive it.
+// command arrives, stamped with the present cycle. The taker of a set play who touches the
+// ball again after a dash, before anybody else did, commits a free kick fault. The first kick-off
+// and the one after half time follow the simulator's automatic mode: a countdown of steps that
+// starts once every expected player is there (or the connect wait is over). It also keeps the
+// defending players away from the ball at set plays. Single-threaded; borrows the world, which must
+// outlive it.
 #ifndef PRACTICE_SERVER_REFEREE_H
 #define PRACTICE_SERVER_REFEREE_H
 
@@ -48,6 +50,7 @@ enum class Mode {
   AFTER_GOAL,
   FOUL_CHARGE,
   CATCH_FAULT,
+  FREE_KICK_FAULT,
   TIME_OVER
 };
 
@@ -100,8 +103,8 @@ class Referee {
   bool firstKickOffDue() const { return !M_kicked_off && kickOffDue(); }
   std::vector<Call> kickOff();
   // A player's body command was carried out with `result`; returns the calls it causes
-  // (a set play taken, a catch, a foul), stamped with the present cycle.
-  std::vector<Call> commandTaken(int index, const Action& action, const CommandResult& result);
+  // (a set play taken, a catch, a foul, a free kick fault), stamped with the present cycle.
+  std::vector<Call> commandTaken(int index, const CommandResult& result);
 
   // The play mode's word as the server names the mode ("kick_off_l", "goal_r", "play_on").
   static std::string playModeWord(Mode mode, int side);
@@ -110,6 +113,10 @@ class Referee {
   void setMode(Mode mode, int side);
   std::string modeWord(Mode mode, int side) const;
   void checkBall(std::vector<Call>* calls);
+  // The player who took the last set play touched the ball again (`index`): a free kick
+  // fault when it dashed since and nobody else touched the ball in between.
+  void touchedAfterSetPlay(int index, long cycle, std::vector<Call>* calls);
+  void callFault(Mode mode, int side, std::vector<Call>* calls, long cycle);
   void keepDefendersAway();
   void resetForKickOff();
 
@@ -133,7 +140,9 @@ class Referee {
   bool M_kicked_off = false;
   bool M_finished = false;
   bool M_goalie_free_kick = false;
-  int M_free_kick_side = -1;  // who takes the free kick after a foul or a catch fault
+  int M_free_kick_side = -1;  // who takes the free kick after a foul or a fault
+  int M_kick_taker = -1;      // who took the last set play, until somebody else touches
+  int M_taker_dashes = 0;     // its dashes when it took it
   int M_last_play_on_start = 0;
 };
 

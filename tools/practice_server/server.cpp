@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "tools/practice_server/server_internal.h"
 #include "tools/practice_server/zlib_codec.h"
@@ -17,6 +18,8 @@ volatile sig_atomic_t g_stop = 0;
 
 // The real server gives up after more than this many cycles missed in a row.
 constexpr int MAX_MISSED_CYCLES = 20;
+// How long the real server sleeps before each think while its clock stands at 0.
+constexpr int CLOCK_ZERO_THINK_DELAY_MS = 50;
 
 }  // namespace
 
@@ -225,7 +228,7 @@ void PracticeServer::announce(const std::vector<Call>& calls) {
 
 void PracticeServer::bodyCommand(int index, const Action& action) {
   const CommandResult result = M_world->command(index, action);
-  announce(M_referee->commandTaken(index, action, result));
+  announce(M_referee->commandTaken(index, result));
 }
 
 void PracticeServer::stepOnce() {
@@ -255,7 +258,7 @@ void PracticeServer::stepOnce() {
   if (M_skip_this_step) {
     ++M_card.faults.skipped_cycles;
   }
-  sendPlayerStep(M_opts.sync);
+  sendPlayerStep();
   for (auto& s : M_sessions) {
     if (s->active && s->eye && !M_skip_this_step) {
       send(*s, seeGlobal(*M_world, M_names, cycle, s->version));
@@ -263,6 +266,14 @@ void PracticeServer::stepOnce() {
   }
   if (M_opts.hear_before_think) {
     sendSays();
+  }
+  if (M_opts.sync && cycle <= 0) {
+    // The simulator runs more slowly while the clock stands at 0: it sleeps before each
+    // think, and what its clients send meanwhile waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(CLOCK_ZERO_THINK_DELAY_MS));
+  }
+  if (M_opts.sync) {
+    sendPlayerThinks();
   }
   if (M_opts.sync && !M_skip_this_step) {
     for (auto& s : M_sessions) {

@@ -124,7 +124,9 @@ class PracticeServer {
   void dispatchPlayer(PlayerSession& ps, const std::string& text);
   bool playerCommand(PlayerSession& ps, const std::string& command);
   void sendToPlayer(PlayerSession& ps, const std::string& text);
-  void sendPlayerStep(bool think);
+  // Each player's sense_body and, when its side gets them, fullstate.
+  void sendPlayerStep();
+  void sendPlayerThinks();
   void updatePlayersReady();
   int sideOfNewTeam(const std::string& team) const;
   bool teamExists(int side) const;

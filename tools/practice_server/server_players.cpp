@@ -284,7 +284,7 @@ void PracticeServer::sendToPlayer(PlayerSession& ps, const std::string& text) {
   ps.socket->sendTo(ps.address, bytes);
 }
 
-void PracticeServer::sendPlayerStep(bool think) {
+void PracticeServer::sendPlayerStep() {
   const long cycle = M_referee->cycle();
   const std::string pmode = M_referee->fullstateWord();
   for (auto& ps : M_player_sessions) {
@@ -302,9 +302,9 @@ void PracticeServer::sendPlayerStep(bool think) {
     p.player_collide = false;
     ps->turn_neck_done = false;
   }
-  if (!think) {
-    return;
-  }
+}
+
+void PracticeServer::sendPlayerThinks() {
   for (auto& ps : M_player_sessions) {
     if (ps->active) {
       sendToPlayer(*ps, "(think)");
