@@ -265,6 +265,25 @@ std::vector<Call> Referee::step() {
     ++M_stopped;
   }
 
+  // The end of a half first, as the simulator's time keeper looks first.
+  const long end_of_half = static_cast<long>(M_config.half_cycles) * M_half;
+  if (running && M_mode != Mode::TIME_OVER && M_cycle >= end_of_half) {
+    if (M_half >= M_config.halves) {
+      calls.push_back({M_cycle, "time_up"});
+      setMode(Mode::TIME_OVER, -1);
+      calls.push_back({M_cycle, "time_over"});
+    } else {
+      ++M_half;
+      calls.push_back({M_cycle, "half_time"});
+      M_next_kick_off = M_half % 2 == 0 ? RIGHT : LEFT;
+      setMode(Mode::BEFORE_KICK_OFF, -1);
+      calls.push_back({M_cycle, "before_kick_off"});
+      M_world.placeBall(Vec());
+      M_world.placePlayersInTheirField(M_next_kick_off);
+      M_kick_off_left = M_config.half_time_wait;
+    }
+  }
+
   switch (M_mode) {
     case Mode::AFTER_GOAL:
     case Mode::FOUL_CHARGE:
@@ -322,24 +341,6 @@ std::vector<Call> Referee::step() {
   for (Player& p : M_world.players()) {
     p.pos.x = std::clamp(p.pos.x, -FIELD_LIMIT_X, FIELD_LIMIT_X);
     p.pos.y = std::clamp(p.pos.y, -FIELD_LIMIT_Y, FIELD_LIMIT_Y);
-  }
-
-  const long end_of_half = static_cast<long>(M_config.half_cycles) * M_half;
-  if (running && M_mode != Mode::TIME_OVER && M_cycle >= end_of_half) {
-    if (M_half >= M_config.halves) {
-      calls.push_back({M_cycle, "time_up"});
-      setMode(Mode::TIME_OVER, -1);
-      calls.push_back({M_cycle, "time_over"});
-    } else {
-      ++M_half;
-      calls.push_back({M_cycle, "half_time"});
-      M_next_kick_off = M_half % 2 == 0 ? RIGHT : LEFT;
-      setMode(Mode::BEFORE_KICK_OFF, -1);
-      calls.push_back({M_cycle, "before_kick_off"});
-      M_world.placeBall(Vec());
-      M_world.placePlayersInTheirField(M_next_kick_off);
-      M_kick_off_left = M_config.half_time_wait;
-    }
   }
 
   // The automatic mode's countdowns, after the referee has looked at the step.
