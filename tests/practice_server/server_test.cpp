@@ -636,5 +636,47 @@ TEST(PracticeServerTest, PlayerClientsPlayThroughThePlayerPort) {
             std::string::npos);
 }
 
+// Two teams of player clients are expected; only one comes. Its opponents' side stays empty
+// until the kick-off, then the server's own team plays it.
+TEST(PracticeServerTest, AMissingTeamOfPlayerClientsIsPlayedByTheServersOwn) {
+  ServerRun run({"--player-port", "0", "--kick-off-wait", "2", "--param", "connect_wait=3",
+                 "--opponent-subs", "", "--say-every", "0", "--half-time", "1"});
+  ASSERT_GT(run.player_port, 0);
+  FakeCoach player(run.player_port);
+  EXPECT_EQ(player.registerAs("(init TEAMP (version 14))")[0], "(init l 1 before_kick_off)");
+  EXPECT_EQ(initReplyFrom(run.port, "(init RIVAL (version 14))"), "(error no_such_team)");
+  FakeCoach coach(run.port);
+  EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");
+  coach.send("(eye on)");
+  std::string text;
+  std::vector<std::string> views;
+  bool kicked_off = false;
+  while (coach.receive(&text)) {
+    if (text.rfind("(see_global", 0) == 0) {
+      views.push_back(text);
+      if (kicked_off) {
+        break;
+      }
+    } else if (text == "(think)") {
+      coach.send("(done)");
+    } else if (text == "(hear 0 referee kick_off_l)") {
+      kicked_off = true;
+    }
+    while (player.receive(&text, 0)) {
+      if (text == "(think)") {
+        player.send("(done)");
+      }
+    }
+  }
+  ASSERT_TRUE(kicked_off);
+  ASSERT_GE(views.size(), 2u);
+  EXPECT_EQ(views.front().find("\"RIVAL\""), std::string::npos) << views.front();
+  EXPECT_NE(views.back().find("((p \"RIVAL\" 11) "), std::string::npos) << views.back();
+  EXPECT_NE(views.back().find("((p \"TEAMP\" 1) "), std::string::npos) << views.back();
+  EXPECT_EQ(views.back().find("((p \"TEAMP\" 2) "), std::string::npos) << views.back();
+  coach.send("(bye)");
+  EXPECT_EQ(run.child.wait(5000), 0);
+}
+
 }  // namespace
 }  // namespace practice

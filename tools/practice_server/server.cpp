@@ -245,6 +245,7 @@ void PracticeServer::stepOnce() {
     // The automatic kick-off at the end of the step: the first one's player types, then
     // the call.
     if (M_referee->firstKickOffDue()) {
+      restoreOwnTeams();
       kickOffTypes();
     }
     announce(M_referee->kickOff());

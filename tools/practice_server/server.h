@@ -128,6 +128,9 @@ class PracticeServer {
   void sendPlayerStep();
   void sendPlayerThinks();
   void updatePlayersReady();
+  // At the first kick-off, a side no player client came for is played by the server's own
+  // team again.
+  void restoreOwnTeams();
   int sideOfNewTeam(const std::string& team) const;
   bool teamExists(int side) const;
 

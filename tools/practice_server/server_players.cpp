@@ -105,7 +105,7 @@ bool PracticeServer::teamExists(int side) const {
   if (M_opts.player_port >= 0 && M_side_external[side]) {
     return M_side_joined[side] > 0;
   }
-  if (M_opts.player_port >= 0 && (side == LEFT || M_opts.player_teams == 2)) {
+  if (M_opts.player_port >= 0 && M_external[side * 11]) {
     return false;  // its players have not come yet
   }
   return Clock::now() >= M_start + std::chrono::milliseconds(M_opts.players_join_ms);
@@ -273,6 +273,28 @@ void PracticeServer::updatePlayersReady() {
     complete += M_side_external[side] && M_side_joined[side] >= 11;
   }
   M_referee->setPlayersReady(complete >= M_opts.player_teams);
+}
+
+void PracticeServer::restoreOwnTeams() {
+  if (M_opts.player_port < 0) {
+    return;
+  }
+  for (int side = LEFT; side <= RIGHT; ++side) {
+    if (M_side_external[side] || !M_external[side * 11]) {
+      continue;
+    }
+    M_names.of(side) = side == LEFT ? M_opts.team_l : M_opts.team_r;
+    (side == LEFT ? M_card.team_left : M_card.team_right) = M_names.of(side);
+    for (int u = 1; u <= 11; ++u) {
+      M_external[side * 11 + u - 1] = false;
+      Player& p = M_world->player(side, u);
+      p.enabled = true;
+      p.goalie = u == 1;
+    }
+    std::cerr << "practice_server: no players came for the " << (side == LEFT ? "left" : "right")
+              << " side; the server's own team " << M_names.of(side) << " plays it\n";
+  }
+  M_referee->setExternal(M_external);
 }
 
 void PracticeServer::sendToPlayer(PlayerSession& ps, const std::string& text) {

@@ -124,6 +124,9 @@ void PracticeServer::kickOffTypes() {
 }
 
 void PracticeServer::runOpponentPlan(bool half_time_now) {
+  if (!M_opts.opponent_plan_given && M_side_external[M_opts.opponent_side]) {
+    return;  // player clients have a coach of their own; only a given plan changes them
+  }
   const long cycle = M_referee->cycle();
   const long normal =
       static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
