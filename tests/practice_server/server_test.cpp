@@ -237,6 +237,11 @@ TEST(PracticeServerTest, StartUpAndCommandRepliesAreThoseOfTheRealServer) {
   EXPECT_EQ(coach.replies("(check_ball)", 2, false),
             (std::vector<std::string>{"(warning message_not_null_terminated)",
                                       "(ok check_ball 0 in_field)"}));
+  // A registered coach that writes to the init port is sent back to its own port.
+  coach.server.sin_port = htons(static_cast<uint16_t>(run.port));
+  EXPECT_EQ(coach.replies("(check_ball)", 1),
+            std::vector<std::string>{"(error only_init_allowed_on_init_port)"});
+  EXPECT_NE(ntohs(coach.server.sin_port), run.port);  // the reply came from its own port
   const std::vector<std::string> looked = coach.replies("(look)", 1);
   ASSERT_EQ(looked.size(), 1u);
   EXPECT_EQ(looked[0].rfind("(ok look 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
@@ -315,8 +320,11 @@ TEST(PracticeServerTest, OldProtocolGetsPositionalParametersAndTheOldView) {
                        "((p \"DRAVIN_base\" 1 goalie)",
                        0),
             0u);
-  // Protocol 7 is not warned about a missing zero byte.
+  // Protocol 7 is not warned about a missing zero byte, and may still use the init port.
   EXPECT_EQ(coach.replies("(check_ball)", 1, false),
+            std::vector<std::string>{"(ok check_ball 0 in_field)"});
+  coach.server.sin_port = htons(static_cast<uint16_t>(run.port));
+  EXPECT_EQ(coach.replies("(check_ball)", 1),
             std::vector<std::string>{"(ok check_ball 0 in_field)"});
   coach.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);
@@ -548,6 +556,12 @@ TEST(PracticeServerTest, PlayerClientsPlayThroughThePlayerPort) {
   }
   FakeCoach field(run.player_port);
   EXPECT_EQ(field.registerAs("(init TEAMP (version 14))")[0], "(init l 2 before_kick_off)");
+  field.server.sin_port = htons(static_cast<uint16_t>(run.player_port));
+  field.send("(init TEAMP (version 14))");
+  std::string again;
+  EXPECT_TRUE(field.receive(&again));
+  EXPECT_EQ(again, "(error only_init_allowed_on_init_port)");
+  EXPECT_NE(ntohs(field.server.sin_port), run.player_port);
 
   FakeCoach coach(run.port);
   EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");

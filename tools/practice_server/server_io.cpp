@@ -111,6 +111,24 @@ void PracticeServer::readListen() {
   sockaddr_in from{};
   long len;
   while ((len = M_listen.receive(&M_recv_buffer[0], detail::RECV_SIZE, &from)) >= 0) {
+    CoachSession* registered = nullptr;
+    for (auto& s : M_sessions) {
+      if (s->active && sameAddress(s->address, from)) {
+        registered = s.get();
+      }
+    }
+    if (registered && registered->version >= 8.0) {
+      // A registered coach must use its own port from protocol 8 on; older ones may not.
+      send(*registered, "(error only_init_allowed_on_init_port)");
+      continue;
+    }
+    if (registered) {
+      std::string text;
+      if (decodeCommand(*registered, len, &text)) {
+        dispatch(*registered, text.substr(0, text.find('\0')));
+      }
+      continue;
+    }
     std::string text(M_recv_buffer.data(), static_cast<std::size_t>(len));
     text = text.substr(0, text.find('\0'));
     handleInit(text, from);

@@ -134,6 +134,17 @@ void PracticeServer::readPlayerListen() {
   sockaddr_in from{};
   long len;
   while ((len = M_player_listen.receive(&M_recv_buffer[0], detail::RECV_SIZE, &from)) >= 0) {
+    bool registered = false;
+    for (auto& ps : M_player_sessions) {
+      if (ps->active && sameAddress(ps->address, from)) {
+        // A registered player must use its own port.
+        sendToPlayer(*ps, "(error only_init_allowed_on_init_port)");
+        registered = true;
+      }
+    }
+    if (registered) {
+      continue;
+    }
     std::string text(M_recv_buffer.data(), static_cast<std::size_t>(len));
     text = text.substr(0, text.find('\0'));
     handlePlayerInit(text, from);
