@@ -128,6 +128,7 @@ TEST_F(RefereeTest, GoalStandsTheClockThenTheKickOffMovesItOn) {
 
 TEST_F(RefereeTest, HalvesAndTheEndAreCalledInOrder) {
   startPlay();
+  world.player(LEFT, 5).stamina = 1000.0;
   std::vector<Call> calls;
   int steps_at_half_time = 0;
   int steps = 0;
@@ -149,6 +150,7 @@ TEST_F(RefereeTest, HalvesAndTheEndAreCalledInOrder) {
   const std::vector<std::string> expected = {"half_time@20", "before_kick_off@20", "kick_off_r@20",
                                              "time_up@40", "time_over@40"};
   EXPECT_EQ(phases, expected);
+  EXPECT_EQ(world.player(LEFT, 5).stamina, 8000.0);  // everybody recovered at the kick-off
   // The half-time break: as many steps at the standing time as the wait.
   EXPECT_EQ(steps_at_half_time, config.half_time_wait);
   EXPECT_TRUE(referee->isFinished());

@@ -205,10 +205,15 @@ TEST_F(WorldTest, KickFollowsTheKickLaw) {
     world->step();
     EXPECT_FALSE(p.kicked());
   }
-  // While the clock stands after a goal the ball does not move.
+  // While the clock stands after a goal kicks do not move the ball; players still run.
   world->setPhase(Phase::AFTER_GOAL);
   world->placeBall(p.pos + Vec(touch, 0.0));
   EXPECT_FALSE(world->command(8, Action::kick(100.0, 0.0)).kicked);
+  world->step();
+  const Vec at = p.pos;
+  world->command(8, Action::dash(100.0, 90.0));
+  world->step();
+  EXPECT_GT(p.pos.dist(at), 0.1);
 }
 
 TEST_F(WorldTest, NothingMovesBeforeKickOffButMovesArePlaced) {
