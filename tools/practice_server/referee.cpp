@@ -278,7 +278,8 @@ std::vector<Call> Referee::step() {
       M_next_kick_off = M_half % 2 == 0 ? RIGHT : LEFT;
       setMode(Mode::BEFORE_KICK_OFF, -1);
       calls.push_back({M_cycle, "before_kick_off"});
-      M_world.placeBall(Vec());
+      // The server's own players walk back to formation; clients move themselves.
+      resetForKickOff();
       M_world.placePlayersInTheirField(M_next_kick_off);
       M_kick_off_left = M_config.half_time_wait;
     }
