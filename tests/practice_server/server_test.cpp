@@ -541,6 +541,7 @@ TEST(PracticeServerTest, PlayerClientsPlayThroughThePlayerPort) {
   EXPECT_NE(ntohs(goalie.server.sin_port), run.player_port);  // a port of its own
   EXPECT_EQ(burst[1].rfind("(server_param (audio_cut_dist 50)", 0), 0u);
   EXPECT_NE(burst[1].find("(fullstate_l 1)(fullstate_r 1)"), std::string::npos);
+  EXPECT_NE(burst[1].find("(port " + std::to_string(run.player_port) + ")"), std::string::npos);
   EXPECT_EQ(burst[20].rfind("(player_type (id 17)", 0), 0u);
   const std::vector<std::pair<std::string, std::string>> probes = {
       {"(init  (version 14))", "(error illegal_teamname)"},

@@ -133,9 +133,12 @@ bool PracticeServer::start(std::string* error) {
   if (!M_listen.open(M_opts.host, M_opts.port, error)) {
     return false;
   }
-  if (M_opts.player_port >= 0 && !M_player_listen.open(M_opts.host, M_opts.player_port, error)) {
-    *error = "player port: " + *error;
-    return false;
+  if (M_opts.player_port >= 0) {
+    if (!M_player_listen.open(M_opts.host, M_opts.player_port, error)) {
+      *error = "player port: " + *error;
+      return false;
+    }
+    M_params.set("port", std::to_string(M_player_listen.port()), &ignored);
   }
   const FaultOptions& f = M_opts.faults;
   if (f.bomb_at >= 0) {
