@@ -210,10 +210,12 @@ TEST(EndToEndTest, SigtermDuringTheMatchSaysGoodbyeOnce) {
 // The server's own coach changes four players before kick-off, two at a stoppage and one
 // more at a later one. With less movement noise than the real server's (player_rand 0.01
 // instead of 0.1) these types can be read from the motion, and with short free-form windows
-// (every 30 cycles of play on) they can be told soon; each must be announced right.
+// (every 30 cycles of play on) they can be told soon; each must be announced right. Seed 2
+// gives a match with stoppages after cycles 100 and 250 (seed 1's, under the simulator's
+// motion law, has none between its kick-off and half time).
 TEST(EndToEndTest, OpponentSubstitutionsAreAnnouncedRight) {
   Match m;
-  ASSERT_TRUE(m.startServer({"--half-time", "30", "--kick-off-wait", "15", "--seed", "1", "--param",
+  ASSERT_TRUE(m.startServer({"--half-time", "30", "--kick-off-wait", "15", "--seed", "2", "--param",
                              "player_rand=0.01", "--param", "allow_mult_default_type=1", "--param",
                              "freeform_wait_period=30", "--param", "freeform_send_period=10",
                              "--opponent-subs",

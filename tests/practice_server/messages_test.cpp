@@ -29,7 +29,7 @@ TEST_F(MessagesTest, GlobalViewCarriesTheFlagsOfEachVersion) {
   p.body = 79.4;
   p.point_cycles = 3;
   p.point_dir = 8.0;
-  p.kicked = true;
+  p.kick_cycles = 0;  // kicked in the last step
   p.card = Card::YELLOW;
   world.player(RIGHT, 4).tackle_cycles = 2;
   struct Case {
@@ -81,6 +81,62 @@ TEST_F(MessagesTest, HearAndBallPlaceTexts) {
   EXPECT_EQ(ballPlace(world, 14.02), "goal_l");
   world.placeBall(Vec(53.0, 20.0));
   EXPECT_EQ(ballPlace(world, 14.02), "out_of_field");
+}
+
+// A player's senses in the simulator's protocol-14 form: the lines below are what a real
+// server sent to the right team's player 1 (three players connected, before kick-off).
+TEST_F(MessagesTest, PlayerSensesAreThoseOfTheRealServer) {
+  for (Player& p : world.players()) {
+    p.enabled = false;
+  }
+  world.placeBall(Vec(0.0, 0.0));
+  Player& goalie = world.player(LEFT, 1);
+  goalie.enabled = true;
+  goalie.pos = Vec(-50.0, 0.0);
+  Player& left2 = world.player(LEFT, 2);
+  left2.enabled = true;
+  left2.goalie = false;
+  left2.pos = Vec(-10.0, 5.0);
+  left2.stamina = 7965.0;
+  left2.capacity = 130555.0;
+  Player& me = world.player(RIGHT, 1);
+  me.enabled = true;
+  me.goalie = false;
+  me.pos = Vec(9.45001, 0.0);
+  me.body = 29.573;
+  me.counts.turn = 1;
+  me.counts.move = 1;
+  EXPECT_EQ(senseBody(me, 0, "normal"),
+            "(sense_body 0 (view_mode high normal) (stamina 8000 1 130600) (speed 0 -29) "
+            "(head_angle 0) (kick 0) (dash 0) (turn 1) (say 0) (turn_neck 0) (catch 0) (move 1) "
+            "(change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0)) (focus "
+            "(target none) (count 0)) (tackle (expires 0) (count 0)) (collision none) (foul "
+            "(charged 0) (card none)))");
+  EXPECT_EQ(fullState(world, me, 0, "before_kick_off", 0, 0, "normal"),
+            "(fullstate 0 (pmode before_kick_off) (vmode high normal) (count 0 0 1 0 1 0 0 0) "
+            "(arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0) ((b) 0 0 0 0) "
+            "((p l 1 g 0) -50 0 0 0 0 0 (stamina 8000 1 1 130600)) ((p l 2 0) -10 5 0 0 0 0 "
+            "(stamina 7965 1 1 130555)) ((p r 1 0) 9.45001 0 0 0 29.573 0 (stamina 8000 1 1 "
+            "130600)))");
+  // Flags, collisions, the score seen from the right side, a narrow view.
+  left2.tackle_cycles = 3;
+  left2.card = Card::YELLOW;
+  me.kick_cycles = 0;
+  me.ball_collide = true;
+  me.player_collide = true;
+  me.foul_cycles = 2;
+  me.vel = Vec(0.3, 0.4);
+  const std::string body = senseBody(me, 12, "narrow");
+  EXPECT_NE(body.find("(view_mode high narrow)"), std::string::npos) << body;
+  EXPECT_NE(body.find("(speed 0.5 23)"), std::string::npos) << body;  // 53.13 - 29.573, cut
+  EXPECT_NE(body.find("(collision (ball) (player)) (foul (charged 2) (card none)))"),
+            std::string::npos)
+      << body;
+  const std::string full = fullState(world, me, 12, "play_on", 2, 1, "narrow");
+  EXPECT_NE(full.find("(score 1 2)"), std::string::npos) << full;
+  EXPECT_NE(full.find("(stamina 7965 1 1 130555) t y)"), std::string::npos) << full;
+  EXPECT_NE(full.find("(stamina 8000 1 1 130600) k)"), std::string::npos) << full;
+  EXPECT_EQ(hearPlayer(3, "TEAMA", 1, "hello", true), "(hear 3 (p \"TEAMA\" 1 goalie) \"hello\")");
 }
 
 TEST(SayAlphabetTest, PercentagesMapOntoTheSeventyFourCharacters) {

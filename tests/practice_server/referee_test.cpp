@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 namespace practice {
 namespace {
+
+std::vector<std::string> words(const std::vector<Call>& calls) {
+  std::vector<std::string> out;
+  for (const Call& c : calls) {
+    out.push_back(c.word);
+  }
+  return out;
+}
 
 class RefereeTest : public ::testing::Test {
  protected:
@@ -13,37 +24,49 @@ class RefereeTest : public ::testing::Test {
     config.kick_off_wait = 4;
     config.half_time_wait = 3;
     config.goal_wait = 3;
+    config.foul_wait = 2;
     config.game_over_wait = 2;
+    config.connect_wait = 6;
     config.foul_probability = 0.0;
     referee = std::make_unique<Referee>(world, config);
   }
 
-  std::vector<std::string> stepAndDecide(const std::array<Action, 22>& actions,
-                                         std::vector<std::string>* late = nullptr) {
-    std::vector<std::string> early = referee->step(actions);
-    std::vector<std::string> after = referee->afterDecisions(none);
-    if (late) {
-      *late = after;
+  // One step and, when due, the automatic kick-off at its end.
+  std::vector<Call> stepOnce() {
+    std::vector<Call> calls = referee->step();
+    if (referee->kickOffDue()) {
+      for (const Call& c : referee->kickOff()) {
+        calls.push_back(c);
+      }
     }
-    return early;
+    return calls;
   }
 
-  // Kick-off, then the kicker takes it: play on.
+  // The countdown to the kick-off, then the kicker takes it: play on.
   void startPlay() {
-    std::vector<std::string> late;
+    std::vector<Call> calls;
     for (int i = 0; i < config.kick_off_wait; ++i) {
-      ASSERT_FALSE(referee->firstKickOffDue());
-      stepAndDecide(none, &late);
+      ASSERT_TRUE(calls.empty()) << i;
+      calls = stepOnce();
     }
-    EXPECT_EQ(late, std::vector<std::string>{"kick_off_l"});
-    EXPECT_EQ(referee->cycle(), 0);
+    ASSERT_EQ(words(calls), std::vector<std::string>{"kick_off_l"});
+    EXPECT_EQ(calls[0].cycle, 0);
     EXPECT_EQ(referee->stopped(), config.kick_off_wait);
-    Player& kicker = world.player(LEFT, 11);
-    kicker.pos = world.ball().pos + Vec(-0.5, 0.0);
-    std::array<Action, 22> kick = none;
-    kick[10] = Action::kick(20.0, 0.0);
-    referee->step(none);
-    EXPECT_EQ(referee->afterDecisions(kick), std::vector<std::string>{"play_on"});
+    kickBy(10, Vec(-0.5, 0.0), {"play_on"});
+  }
+
+  // Player `index` stands next to the ball and kicks it; the calls must be `expected`.
+  void kickBy(int index, const Vec& from_ball, const std::vector<std::string>& expected,
+              double power = 30.0) {
+    Player& kicker = world.players()[index];
+    kicker.pos = world.ball().pos + from_ball;
+    kicker.body = (world.ball().pos - kicker.pos).dir();
+    const Action kick = Action::kick(power, 0.0);
+    const std::vector<Call> calls = referee->commandTaken(index, world.command(index, kick));
+    EXPECT_EQ(words(calls), expected);
+    for (const Call& c : calls) {
+      EXPECT_EQ(c.cycle, referee->cycle());
+    }
   }
 
   void clearField() {
@@ -57,79 +80,93 @@ class RefereeTest : public ::testing::Test {
   World world;
   MatchConfig config;
   std::unique_ptr<Referee> referee;
-  std::array<Action, 22> none{};
 };
 
 TEST_F(RefereeTest, BallOverTheTouchLineGivesTheOtherTeamAKickIn) {
   startPlay();
+  stepOnce();
   clearField();
-  Player& kicker = world.player(LEFT, 8);
-  kicker.pos = Vec(10.0, 33.0);
-  kicker.body = 90.0;
-  world.placeBall(Vec(10.5, 33.2));
-  std::array<Action, 22> kick = none;
-  kick[7] = Action::kick(100.0, 0.0);
+  world.placeBall(Vec(10.0, 33.8));
+  world.ball().vel = Vec(0.0, 1.0);
   const long before = referee->cycle();
-  EXPECT_EQ(referee->step(kick), std::vector<std::string>{"kick_in_r"});
-  EXPECT_EQ(referee->cycle(), before + 1);
+  const std::vector<Call> calls = stepOnce();
+  ASSERT_EQ(words(calls), std::vector<std::string>{"kick_in_r"});
+  EXPECT_EQ(calls[0].cycle, before + 1);  // found in the step: stamped with the new time
   EXPECT_TRUE(referee->clockRunning());
   EXPECT_DOUBLE_EQ(world.ball().pos.y, 34.0);
-  // The defending team stands back.
   for (const Player& p : world.players()) {
     if (p.side == LEFT) {
-      EXPECT_GE(p.pos.dist(world.ball().pos), 9.15) << p.unum;
+      EXPECT_GE(p.pos.dist(world.ball().pos), 9.15) << p.unum;  // the defenders stand back
     }
   }
-  // Taken by the right team: play on, announced at once.
-  Player& taker = world.player(RIGHT, 6);
-  taker.pos = world.ball().pos + Vec(0.0, -0.6);
-  std::array<Action, 22> take = none;
-  take[16] = Action::kick(50.0, 0.0);
-  EXPECT_EQ(referee->afterDecisions(take), std::vector<std::string>{"play_on"});
+  // A kick by the defending team does not take it; the right team's kick does, at once.
+  kickBy(4, Vec(0.0, -9.5), {});
+  kickBy(16, Vec(0.0, -0.6), {"play_on"});
 }
 
-TEST_F(RefereeTest, GoalStopsTheClockThenTheOtherTeamKicksOff) {
+TEST_F(RefereeTest, GoalStandsTheClockThenTheKickOffMovesItOn) {
   startPlay();
   clearField();
   world.ball().pos = Vec(51.0, 1.0);
   world.ball().vel = Vec(2.5, 0.0);
-  EXPECT_EQ(referee->step(none), std::vector<std::string>{"goal_l_1"});
+  const std::vector<Call> goal = stepOnce();
+  ASSERT_EQ(words(goal), std::vector<std::string>{"goal_l_1"});
   EXPECT_EQ(referee->score(LEFT), 1);
   const long cycle = referee->cycle();
-  std::vector<std::string> late;
+  EXPECT_EQ(goal[0].cycle, cycle);
   for (int i = 0; i < config.goal_wait; ++i) {
-    EXPECT_TRUE(stepAndDecide(none, &late).empty());
+    EXPECT_TRUE(stepOnce().empty());
     EXPECT_EQ(referee->cycle(), cycle);
   }
-  EXPECT_EQ(late, std::vector<std::string>{"kick_off_r"});
+  // The wait's last step calls the kick-off at the standing time and the clock moves on.
+  const std::vector<Call> kick_off = stepOnce();
+  ASSERT_EQ(words(kick_off), std::vector<std::string>{"kick_off_r"});
+  EXPECT_EQ(kick_off[0].cycle, cycle);
+  EXPECT_EQ(referee->cycle(), cycle + 1);
   EXPECT_DOUBLE_EQ(world.ball().pos.x, 0.0);
 }
 
-TEST_F(RefereeTest, HalvesAndTheEndAreAnnouncedInOrder) {
+TEST_F(RefereeTest, HalvesAndTheEndAreCalledInOrder) {
   startPlay();
-  std::vector<std::string> calls;
-  std::vector<std::string> late;
-  for (int i = 0; i < 200 && !referee->isFinished(); ++i) {
+  world.player(LEFT, 5).stamina = 1000.0;
+  std::vector<Call> calls;
+  int steps_at_half_time = 0;
+  int steps = 0;
+  while (!referee->isFinished() && steps < 200) {
     clearField();  // keep the ball in play: nobody near it
     world.placeBall(Vec(0.0, 0.0));
-    for (const std::string& w : stepAndDecide(none, &late)) {
-      calls.push_back(w);
+    for (const Call& c : stepOnce()) {
+      calls.push_back(c);
     }
-    for (const std::string& w : late) {
-      calls.push_back(w);
-    }
+    steps_at_half_time += referee->cycle() == config.half_cycles;
+    ++steps;
   }
-  const std::vector<std::string> expected = {"half_time", "before_kick_off", "kick_off_r",
-                                             "time_up", "time_over"};
   std::vector<std::string> phases;
-  for (const std::string& w : calls) {
-    if (w != "play_on" && w != "drop_ball") {
-      phases.push_back(w);
+  for (const Call& c : calls) {
+    if (c.word != "play_on" && c.word != "drop_ball") {
+      phases.push_back(c.word + "@" + std::to_string(c.cycle));
     }
   }
+  const std::vector<std::string> expected = {"half_time@20", "before_kick_off@20", "kick_off_r@20",
+                                             "time_up@40", "time_over@40"};
   EXPECT_EQ(phases, expected);
+  EXPECT_EQ(world.player(LEFT, 5).stamina, 8000.0);  // everybody recovered at the kick-off
+  // The half-time break: as many steps at the standing time as the wait.
+  EXPECT_EQ(steps_at_half_time, config.half_time_wait);
   EXPECT_TRUE(referee->isFinished());
   EXPECT_EQ(referee->cycle(), 40);
+}
+
+TEST_F(RefereeTest, KickOffWaitsForThePlayersOrTheConnectWait) {
+  referee->setPlayersReady(false);
+  int steps = 0;
+  std::vector<Call> calls;
+  while (calls.empty() && steps < 100) {
+    calls = stepOnce();
+    ++steps;
+  }
+  EXPECT_EQ(steps, config.connect_wait);
+  EXPECT_EQ(words(calls), std::vector<std::string>{"kick_off_l"});
 }
 
 TEST_F(RefereeTest, AnUntakenSetPlayEndsWithADroppedBall) {
@@ -139,14 +176,105 @@ TEST_F(RefereeTest, AnUntakenSetPlayEndsWithADroppedBall) {
   clearField();
   world.ball().pos = Vec(0.0, 33.9);
   world.ball().vel = Vec(0.0, 1.0);
-  EXPECT_EQ(referee->step(none), std::vector<std::string>{"kick_in_l"});
-  std::vector<std::string> late;
+  // The left team kicked off and touched it last.
+  EXPECT_EQ(words(stepOnce()), std::vector<std::string>{"kick_in_r"});
+  std::vector<Call> calls;
   for (int i = 0; i < 5; ++i) {
     clearField();
-    stepAndDecide(none, &late);
+    calls = stepOnce();
   }
-  EXPECT_EQ(late, std::vector<std::string>{"drop_ball"});
+  EXPECT_EQ(words(calls), (std::vector<std::string>{"drop_ball", "play_on"}));
   EXPECT_TRUE(referee->isPlayOn());
+}
+
+// The kick-off's taker dashes after the ball and kicks it again before anybody else touched
+// it: a free kick fault, then a free kick for the other team. Had somebody else touched the
+// ball in between, it would have been play on.
+TEST_F(RefereeTest, SetPlayTakerWhoDribblesOnCommitsAFreeKickFault) {
+  for (const bool other_touch : {true, false}) {
+    referee = std::make_unique<Referee>(world, config);
+    startPlay();  // left 11 took the kick-off
+    stepOnce();
+    world.command(10, Action::dash(50.0));
+    stepOnce();
+    if (other_touch) {
+      kickBy(9, Vec(-0.5, 0.2), {});
+      stepOnce();
+    }
+    kickBy(
+        10, Vec(-0.5, 0.0),
+        other_touch ? std::vector<std::string>{} : std::vector<std::string>{"free_kick_fault_l"});
+  }
+  const long cycle = referee->cycle();
+  std::vector<Call> calls;
+  for (int i = 0; i <= config.foul_wait; ++i) {
+    calls = stepOnce();
+  }
+  EXPECT_EQ(words(calls), std::vector<std::string>{"free_kick_r"});
+  EXPECT_EQ(referee->cycle(), cycle + 1);
+}
+
+// A goal kick is in play only once the ball has left the penalty area.
+TEST_F(RefereeTest, GoalKickIsInPlayWhenTheBallLeavesThePenaltyArea) {
+  startPlay();
+  stepOnce();
+  clearField();
+  world.placeBall(Vec(-51.0, 15.0));
+  kickBy(19, Vec(0.5, 0.0), {});  // the right team plays it over the left goal line
+  std::vector<Call> calls;
+  for (int i = 0; i < 10 && calls.empty(); ++i) {
+    calls = stepOnce();
+  }
+  ASSERT_EQ(words(calls), std::vector<std::string>{"goal_kick_l"});
+  const Vec spot = world.ball().pos;
+  kickBy(1, Vec(-0.5, 0.0), {}, 100.0);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 20 && !referee->isPlayOn(); ++i) {
+    for (const Call& c : stepOnce()) {
+      seen.push_back(c.word);
+    }
+  }
+  EXPECT_EQ(seen, std::vector<std::string>{"play_on"});
+  EXPECT_GT(std::fabs(world.ball().pos.x - spot.x), PENALTY_AREA_LENGTH - 5.5);
+}
+
+TEST_F(RefereeTest, GoalieCatchInItsAreaGivesAFreeKickOutsideAFault) {
+  startPlay();
+  clearField();
+  Player& g = world.player(RIGHT, 1);
+  struct Case {
+    Vec where;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {Vec(45.0, 0.0), {"goalie_catch_ball_r", "free_kick_r"}},
+      {Vec(30.0, 0.0), {"catch_fault_r"}},
+  };
+  for (const Case& c : cases) {
+    g.pos = c.where;
+    g.body = 180.0;
+    g.catch_ban = 0;
+    world.placeBall(c.where + Vec(-1.0, 0.0));
+    const Action catch_ball = Action::catchBall(0.0);
+    const std::vector<Call> calls = referee->commandTaken(11, world.command(11, catch_ball));
+    EXPECT_EQ(words(calls), c.calls) << c.where.x;
+    if (c.calls.size() == 2) {
+      EXPECT_EQ(world.ballCatcher(), 11);
+      EXPECT_EQ(referee->fullstateWord(), "goalie_catch_ball_r");
+      // A step later the goalie kicks it out: play on.
+      stepOnce();
+      kickBy(11, Vec(0.385, 0.0), {"play_on"});
+      stepOnce();
+    }
+  }
+  // The fault stands the clock; then the other team has a free kick and the clock moves on.
+  const long cycle = referee->cycle();
+  std::vector<Call> calls;
+  for (int i = 0; i <= config.foul_wait; ++i) {
+    calls = stepOnce();
+  }
+  EXPECT_EQ(words(calls), std::vector<std::string>{"free_kick_l"});
+  EXPECT_EQ(referee->cycle(), cycle + 1);
 }
 
 }  // namespace

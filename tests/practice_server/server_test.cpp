@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -30,11 +31,16 @@ class ServerRun {
     args.insert(args.begin(), {std::string(LUMO_BINARY_DIR) + "/practice_server", "--port", "0",
                                "--scorecard", dir.file("card.json")});
     started = child.start(args, dir.file("out.txt"), dir.file("err.txt"));
-    if (started && lumo_test::waitForFileText(dir.file("err.txt"), " mode)", 5000)) {
+    const bool players = std::find(args.begin(), args.end(), "--player-port") != args.end();
+    if (started &&
+        lumo_test::waitForFileText(dir.file("err.txt"), players ? "players at" : " mode)", 5000)) {
       std::smatch m;
       const std::string err = lumo_test::readWholeFile(dir.file("err.txt"));
       if (std::regex_search(err, m, std::regex("listening on [0-9.]+:([0-9]+)"))) {
         port = std::stoi(m[1]);
+      }
+      if (std::regex_search(err, m, std::regex("players at [0-9.]+:([0-9]+)"))) {
+        player_port = std::stoi(m[1]);
       }
     }
   }
@@ -46,6 +52,7 @@ class ServerRun {
   ChildProcess child;
   bool started = false;
   int port = 0;
+  int player_port = 0;
 };
 
 class FakeCoach {
@@ -230,6 +237,11 @@ TEST(PracticeServerTest, StartUpAndCommandRepliesAreThoseOfTheRealServer) {
   EXPECT_EQ(coach.replies("(check_ball)", 2, false),
             (std::vector<std::string>{"(warning message_not_null_terminated)",
                                       "(ok check_ball 0 in_field)"}));
+  // A registered coach that writes to the init port is sent back to its own port.
+  coach.server.sin_port = htons(static_cast<uint16_t>(run.port));
+  EXPECT_EQ(coach.replies("(check_ball)", 1),
+            std::vector<std::string>{"(error only_init_allowed_on_init_port)"});
+  EXPECT_NE(ntohs(coach.server.sin_port), run.port);  // the reply came from its own port
   const std::vector<std::string> looked = coach.replies("(look)", 1);
   ASSERT_EQ(looked.size(), 1u);
   EXPECT_EQ(looked[0].rfind("(ok look 0 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
@@ -308,8 +320,11 @@ TEST(PracticeServerTest, OldProtocolGetsPositionalParametersAndTheOldView) {
                        "((p \"DRAVIN_base\" 1 goalie)",
                        0),
             0u);
-  // Protocol 7 is not warned about a missing zero byte.
+  // Protocol 7 is not warned about a missing zero byte, and may still use the init port.
   EXPECT_EQ(coach.replies("(check_ball)", 1, false),
+            std::vector<std::string>{"(ok check_ball 0 in_field)"});
+  coach.server.sin_port = htons(static_cast<uint16_t>(run.port));
+  EXPECT_EQ(coach.replies("(check_ball)", 1),
             std::vector<std::string>{"(ok check_ball 0 in_field)"});
   coach.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);
@@ -356,10 +371,24 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
   std::vector<std::string> referee;
   std::string text;
   bool announced = false;
-  while (coach.receive(&text)) {
+  // While the clock stands at 0 the simulator sleeps 50 ms before each think.
+  std::chrono::steady_clock::time_point view_at;
+  double least_gap_at_zero_ms = 1e9;
+  std::string last;
+  for (; coach.receive(&text); last = text) {
     if (text.rfind("(see_global", 0) == 0) {
       cycles.push_back(text.substr(12, text.find(' ', 12) - 12));
+      view_at = std::chrono::steady_clock::now();
     } else if (text == "(think)") {
+      if (!cycles.empty() && cycles.back() == "0" && referee.empty()) {
+        coach.send("(check_ball)");
+      }
+      if (!cycles.empty() && cycles.back() == "0") {
+        least_gap_at_zero_ms = std::min(
+            least_gap_at_zero_ms,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - view_at)
+                .count());
+      }
       if (!announced && cycles.size() > 14) {
         coach.send(
             "(say (freeform \"(player_types (1 0)(2 0)(3 9)(4 11)(5 0)(6 0)(7 0)(8 0)"
@@ -368,6 +397,11 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
       }
       coach.send("(done)");
     } else if (text.rfind("(hear", 0) == 0 && text.find(" referee ") != std::string::npos) {
+      if (referee.empty()) {
+        // The kick-off is called at the end of a step: after the replies to what the coach
+        // sent in the think before it, as the simulator does.
+        EXPECT_EQ(last, "(ok check_ball 0 in_field)") << text;
+      }
       referee.push_back(text);
       if (text.find("time_up") != std::string::npos) {
         coach.send("(bye)");
@@ -378,6 +412,7 @@ TEST(PracticeServerTest, ShortMatchIsJudgedOnTheScorecard) {
   ASSERT_GT(cycles.size(), 40u);
   EXPECT_EQ(cycles.front(), "0");
   EXPECT_EQ(cycles[11], "0");  // the clock stands before kick-off
+  EXPECT_GE(least_gap_at_zero_ms, 45.0);
   EXPECT_EQ(referee.front(), "(hear 0 referee kick_off_l)");
   EXPECT_EQ(referee.back(), "(hear 40 referee time_up)");
   EXPECT_EQ(run.child.wait(5000), 0);
@@ -488,6 +523,174 @@ TEST(PracticeServerTest, MisbehavesOnRequest) {
   EXPECT_LE(views_after_silence_start, 1);  // silent from cycle 4 on
   EXPECT_EQ(run.child.wait(5000), 0);
   EXPECT_NE(run.scorecard().find("\"silenced\": true"), std::string::npos) << run.scorecard();
+}
+
+// A player client's side of the player port: registration and its refusals, the senses of
+// each step, body commands in the practice server's physics, notices and the coach's view of
+// the player; the step waits for the player's (done).
+TEST(PracticeServerTest, PlayerClientsPlayThroughThePlayerPort) {
+  ServerRun run({"--player-port", "0", "--player-teams", "1", "--kick-off-wait", "3", "--param",
+                 "connect_wait=6", "--opponent-subs", "", "--say-every", "0"});
+  ASSERT_GT(run.player_port, 0);
+  EXPECT_EQ(initReplyFrom(run.port, "(init TEAMP (version 14))"), "(error no_such_team)");
+
+  FakeCoach goalie(run.player_port);
+  const std::vector<std::string> burst = goalie.registerAs("(init TEAMP (version 14) (goalie))");
+  ASSERT_EQ(burst.size(), 21u);
+  EXPECT_EQ(burst[0], "(init l 1 before_kick_off)");
+  EXPECT_NE(ntohs(goalie.server.sin_port), run.player_port);  // a port of its own
+  EXPECT_EQ(burst[1].rfind("(server_param (audio_cut_dist 50)", 0), 0u);
+  EXPECT_NE(burst[1].find("(fullstate_l 1)(fullstate_r 1)"), std::string::npos);
+  EXPECT_NE(burst[1].find("(port " + std::to_string(run.player_port) + ")"), std::string::npos);
+  EXPECT_EQ(burst[20].rfind("(player_type (id 17)", 0), 0u);
+  const std::vector<std::pair<std::string, std::string>> probes = {
+      {"(init  (version 14))", "(error illegal_teamname)"},
+      {"(init TEAMP_IS_FAR_TOO_LONG (version 14))",
+       "(error illegal_teamname_or_too_long_teamname)"},
+      {"(init TEAMP (version 9))", "(error no_more_player_or_goalie_or_illegal_client_version)"},
+      {"(init TEAMP (version 14) (goalie))",
+       "(error no_more_player_or_goalie_or_illegal_client_version)"},
+      {"(init OTHER (version 14))", "(error no_more_team)"},  // the right team is the server's
+      {"(reconnect TEAMP 1)", "(error unknown_command)"}};
+  for (const auto& p : probes) {
+    EXPECT_EQ(initReplyFrom(run.player_port, p.first), p.second) << p.first;
+  }
+  FakeCoach field(run.player_port);
+  EXPECT_EQ(field.registerAs("(init TEAMP (version 14))")[0], "(init l 2 before_kick_off)");
+  field.server.sin_port = htons(static_cast<uint16_t>(run.player_port));
+  field.send("(init TEAMP (version 14))");
+  std::string again;
+  EXPECT_TRUE(field.receive(&again));
+  EXPECT_EQ(again, "(error only_init_allowed_on_init_port)");
+  EXPECT_NE(ntohs(field.server.sin_port), run.player_port);
+
+  FakeCoach coach(run.port);
+  EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");
+  EXPECT_EQ(coach.replies("(change_player_type 2 5)", 2),
+            (std::vector<std::string>{"(change_player_type 2 5)", "(ok change_player_type 2 5)"}));
+  coach.send("(eye on)");
+
+  // The field player's step: its notice, then sense_body, fullstate, think.
+  std::string text;
+  std::vector<std::string> seen;
+  while (field.receive(&text) && text != "(think)") {
+    seen.push_back(text);
+  }
+  ASSERT_EQ(text, "(think)");
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "(change_player_type 2 5)");
+  EXPECT_EQ(seen[seen.size() - 2].rfind("(sense_body 0 (view_mode high normal) (stamina 8000 ", 0),
+            0u);
+  const std::string& full = seen.back();
+  EXPECT_EQ(full.rfind("(fullstate 0 (pmode before_kick_off) (vmode high normal) (count 0 0 0 0 0 "
+                       "0 0 0) (arm (movable 0) (expires 0) (target 0 0) (count 0)) (score 0 0) "
+                       "((b) 0 0 0 0) ((p l 1 g 0) -3 -37 0 0 0 0 (stamina 8000 ",
+                       0),
+            0u)
+      << full;
+  EXPECT_NE(full.find("((p l 2 5) -6 -37 0 0 0 0 (stamina 8000 "), std::string::npos) << full;
+  EXPECT_NE(full.find("((p r 11 0) "), std::string::npos) << full;  // the server's own team
+
+  // Commands: several in one datagram, a say the coach hears, one the server cannot read.
+  field.send("(move -10 5)(turn_neck 30)");
+  field.send("(say hi)");
+  field.send("(foo)");
+  std::string reply;
+  EXPECT_TRUE(field.receive(&reply));
+  EXPECT_EQ(reply, "(error illegal_command_form)");
+  // The step waits for the player's done.
+  EXPECT_FALSE(field.receive(&text, 300)) << text;
+  field.send("(done)");
+  // The coach hears the say and then sees the player where it moved, its neck turned.
+  bool heard = false;
+  std::string view;
+  while (coach.receive(&text, 1000)) {
+    heard = heard || text == "(hear 0 (p \"TEAMP\" 2) \"hi\")";
+    if (text == "(think)") {
+      coach.send("(done)");
+    } else if (heard && text.rfind("(see_global 0 ", 0) == 0) {
+      view = text;
+      break;
+    }
+  }
+  EXPECT_TRUE(heard);
+  EXPECT_NE(view.find("((p \"TEAMP\" 2) -10 5 0 0 0 30)"), std::string::npos) << view;
+  EXPECT_NE(view.find("((p \"TEAMP\" 1 goalie) -3 -37 "), std::string::npos) << view;
+  EXPECT_EQ(view.find("((p \"TEAMP\" 3)"), std::string::npos) << view;  // not connected
+
+  // Kick-off after the connect wait (the team is incomplete): the call reaches the players.
+  bool kick_off = false;
+  bool done_goalie = false;
+  for (int i = 0; i < 200 && !kick_off; ++i) {
+    if (!field.receive(&text, 2000)) {
+      break;
+    }
+    kick_off = text == "(hear 0 referee kick_off_l)";
+    if (text == "(think)") {
+      field.send("(done)");
+    }
+    while (goalie.receive(&text, 0)) {
+      if (text == "(think)") {
+        goalie.send("(done)");
+        done_goalie = true;
+      }
+    }
+    while (coach.receive(&text, 0)) {
+      if (text == "(think)") {
+        coach.send("(done)");
+      }
+    }
+  }
+  EXPECT_TRUE(kick_off);
+  EXPECT_TRUE(done_goalie);
+  // A goodbye takes the player off the field.
+  field.send("(bye)");
+  coach.send("(bye)");
+  EXPECT_EQ(run.child.wait(5000), 0);
+  EXPECT_NE(lumo_test::readWholeFile(run.dir.file("err.txt")).find("said goodbye"),
+            std::string::npos);
+}
+
+// Two teams of player clients are expected; only one comes. Its opponents' side stays empty
+// until the kick-off, then the server's own team plays it.
+TEST(PracticeServerTest, AMissingTeamOfPlayerClientsIsPlayedByTheServersOwn) {
+  ServerRun run({"--player-port", "0", "--kick-off-wait", "2", "--param", "connect_wait=3",
+                 "--opponent-subs", "", "--say-every", "0", "--half-time", "1"});
+  ASSERT_GT(run.player_port, 0);
+  FakeCoach player(run.player_port);
+  EXPECT_EQ(player.registerAs("(init TEAMP (version 14))")[0], "(init l 1 before_kick_off)");
+  EXPECT_EQ(initReplyFrom(run.port, "(init RIVAL (version 14))"), "(error no_such_team)");
+  FakeCoach coach(run.port);
+  EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");
+  coach.send("(eye on)");
+  std::string text;
+  std::vector<std::string> views;
+  bool kicked_off = false;
+  while (coach.receive(&text)) {
+    if (text.rfind("(see_global", 0) == 0) {
+      views.push_back(text);
+      if (kicked_off) {
+        break;
+      }
+    } else if (text == "(think)") {
+      coach.send("(done)");
+    } else if (text == "(hear 0 referee kick_off_l)") {
+      kicked_off = true;
+    }
+    while (player.receive(&text, 0)) {
+      if (text == "(think)") {
+        player.send("(done)");
+      }
+    }
+  }
+  ASSERT_TRUE(kicked_off);
+  ASSERT_GE(views.size(), 2u);
+  EXPECT_EQ(views.front().find("\"RIVAL\""), std::string::npos) << views.front();
+  EXPECT_NE(views.back().find("((p \"RIVAL\" 11) "), std::string::npos) << views.back();
+  EXPECT_NE(views.back().find("((p \"TEAMP\" 1) "), std::string::npos) << views.back();
+  EXPECT_EQ(views.back().find("((p \"TEAMP\" 2) "), std::string::npos) << views.back();
+  coach.send("(bye)");
+  EXPECT_EQ(run.child.wait(5000), 0);
 }
 
 }  // namespace

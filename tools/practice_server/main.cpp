@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
   }
   std::cerr << "practice_server: listening on " << options.host << ":" << server.listenPort()
             << " (" << (options.sync ? "synchronous" : "real-time") << " mode)\n";
+  if (server.playerPort() > 0) {
+    std::cerr << "practice_server: players at " << options.host << ":" << server.playerPort()
+              << "\n";
+  }
   server.run();
   server.scorecard().printText(std::cout);
   return 0;

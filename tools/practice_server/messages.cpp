@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/practice_server/param_table.h"
 
@@ -30,6 +31,9 @@ void appendObjects(std::string* out, const World& world, const TeamNames& names,
   *out += formatNumber(b.pos.x) + ' ' + formatNumber(b.pos.y) + ' ' + formatNumber(b.vel.x) + ' ' +
           formatNumber(b.vel.y) + ')';
   for (const Player& p : world.players()) {
+    if (!p.enabled) {
+      continue;
+    }
     if (v7) {
       *out += " ((p \"" + names.of(p.side) + "\" " + std::to_string(p.unum);
     } else {
@@ -47,7 +51,7 @@ void appendObjects(std::string* out, const World& world, const TeamNames& names,
     if (flags && version >= 8.0) {
       if (p.tackle_cycles > 0) {
         *out += " t";
-      } else if (version >= 13.0 && p.kicked) {
+      } else if (version >= 13.0 && p.kicked()) {
         *out += " k";
       } else if (version >= 14.0 && p.foul_cycles > 0) {
         *out += " f";
@@ -92,9 +96,107 @@ std::string hearReferee(long cycle, const std::string& word) {
   return "(hear " + std::to_string(cycle) + " referee " + word + ')';
 }
 
-std::string hearPlayer(long cycle, const std::string& team, int unum, const std::string& text) {
+namespace {
+
+// The simulator's Quantize: the nearest multiple of `step`.
+double quantize(double v, double step) { return std::rint(v / step) * step; }
+
+// Degrees cut toward zero, as the simulator's integer angles of a player's own body are.
+long truncatedDegrees(double deg) { return static_cast<long>(normalizeAngle(deg)); }
+
+std::string stateFlags(const Player& p) {
+  std::string out;
+  if (p.tackle_cycles > 0) {
+    out += " t";
+  } else if (p.kicked()) {
+    out += " k";
+  } else if (p.foul_cycles > 0) {
+    out += " f";
+  }
+  if (p.card == Card::RED) {
+    out += " r";
+  } else if (p.card == Card::YELLOW) {
+    out += " y";
+  }
+  return out;
+}
+
+const char* const NO_ARM = " (arm (movable 0) (expires 0) (target 0 0) (count 0))";
+
+}  // namespace
+
+std::string senseBody(const Player& p, long cycle, const std::string& view_width) {
+  const CommandCounts& c = p.counts;
+  std::string out = "(sense_body " + std::to_string(cycle) + " (view_mode high " + view_width +
+                    ") (stamina " + formatNumber(p.stamina) + ' ' + formatNumber(p.effort) + ' ' +
+                    formatNumber(p.capacity) + ") (speed " +
+                    formatNumber(quantize(p.vel.r(), 0.01)) + ' ' +
+                    std::to_string(truncatedDegrees(p.vel.dir() - p.body - p.neck)) +
+                    ") (head_angle " + std::to_string(truncatedDegrees(p.neck)) + ")";
+  out += " (kick " + std::to_string(c.kick) + ") (dash " + std::to_string(c.dash) + ") (turn " +
+         std::to_string(c.turn) + ") (say " + std::to_string(c.say) + ") (turn_neck " +
+         std::to_string(c.turn_neck) + ") (catch " + std::to_string(c.catch_ball) + ") (move " +
+         std::to_string(c.move) + ") (change_view " + std::to_string(c.change_view) + ")";
+  out += NO_ARM;
+  out += " (focus (target none) (count 0)) (tackle (expires " + std::to_string(p.tackle_cycles) +
+         ") (count " + std::to_string(c.tackle) + "))";
+  out += " (collision";
+  if (p.ball_collide) {
+    out += " (ball)";
+  }
+  if (p.player_collide) {
+    out += " (player)";
+  }
+  if (!p.ball_collide && !p.player_collide) {
+    out += " none";
+  }
+  out += ") (foul (charged " + std::to_string(p.foul_cycles) + ") (card ";
+  out += p.card == Card::RED ? "red" : p.card == Card::YELLOW ? "yellow" : "none";
+  return out + ")))";
+}
+
+std::string fullState(const World& world, const Player& self, long cycle, const std::string& pmode,
+                      int score_left, int score_right, const std::string& view_width) {
+  const CommandCounts& c = self.counts;
+  std::string out = "(fullstate " + std::to_string(cycle) + " (pmode " + pmode + ") (vmode high " +
+                    view_width + ") (count " + std::to_string(c.kick) + ' ' +
+                    std::to_string(c.dash) + ' ' + std::to_string(c.turn) + ' ' +
+                    std::to_string(c.catch_ball) + ' ' + std::to_string(c.move) + ' ' +
+                    std::to_string(c.turn_neck) + ' ' + std::to_string(c.change_view) + ' ' +
+                    std::to_string(c.say) + ')';
+  out.reserve(4096);
+  out += NO_ARM;
+  if (self.side == RIGHT) {
+    std::swap(score_left, score_right);
+  }
+  out += " (score " + std::to_string(score_left) + ' ' + std::to_string(score_right) + ')';
+  const Ball& b = world.ball();
+  out += " ((b) " + formatNumber(b.pos.x) + ' ' + formatNumber(b.pos.y) + ' ' +
+         formatNumber(b.vel.x) + ' ' + formatNumber(b.vel.y) + ')';
+  for (const Player& p : world.players()) {
+    if (!p.enabled) {
+      continue;
+    }
+    out += " ((p ";
+    out += sideLetter(p.side);
+    out += ' ' + std::to_string(p.unum) + (p.goalie ? " g " : " ") + std::to_string(p.type_id) +
+           ") " + formatNumber(p.pos.x) + ' ' + formatNumber(p.pos.y) + ' ' +
+           formatNumber(p.vel.x) + ' ' + formatNumber(p.vel.y) + ' ' + formatNumber(p.body) + ' ' +
+           formatNumber(p.neck);
+    if (p.point_cycles > 0) {
+      // The arm's target relative to the head, ten metres away; its direction in radians.
+      out += " 10 " + formatNumber(normalizeAngle(p.point_dir - p.body - p.neck) * DEG);
+    }
+    out += " (stamina " + formatNumber(p.stamina) + ' ' + formatNumber(p.effort) + ' ' +
+           formatNumber(p.recovery) + ' ' + formatNumber(p.capacity) + ')' + stateFlags(p) + ')';
+  }
+  return out + ')';
+}
+
+std::string hearPlayer(long cycle, const std::string& team, int unum, const std::string& text,
+                       bool goalie) {
   return "(hear " + std::to_string(cycle) + " (p \"" + team + "\" " + std::to_string(unum) +
-         ") \"" + text + "\")";
+         (goalie ? " goalie" : "") + ") \"" + text + "\")";
 }
 
 }  // namespace practice

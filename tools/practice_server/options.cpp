@@ -207,6 +207,10 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       o->host = value;
     } else if (name == "port") {
       if (!toInt(value, &o->port, 0, 65535)) return bad();
+    } else if (name == "player-port") {
+      if (!toInt(value, &o->player_port, 0, 65535)) return bad();
+    } else if (name == "player-teams") {
+      if (!toInt(value, &o->player_teams, 1, 2)) return bad();
     } else if (name == "team-l") {
       o->team_l = value;
     } else if (name == "team-r") {
@@ -339,6 +343,11 @@ scorecard at the end.
   --host ADDR              address to listen on (127.0.0.1)
   --port N                 online-coach port (6002)
   --team-l NAME, --team-r NAME   team names (DRAVIN_base, RIVAL)
+  --player-port N          also let player clients (protocol 14) play, at this UDP port
+                           (0: any free port): a team's name comes from its first player,
+                           the first team plays left; its players replace the server's own
+  --player-teams 1|2       teams of player clients to wait for before the kick-off countdown
+                           starts (2); with 1 the right team stays the server's own
   --mode sync|realtime     synchronous steps with (think)/(done), or real time (sync)
   --half-time SECONDS      length of a half, 10 cycles a second (server parameter half_time, 30)
   --halves N               number of normal halves (2)

@@ -42,6 +42,8 @@ struct Options {
   bool help = false;
   std::string host = "127.0.0.1";
   int port = 6002;
+  int player_port = -1;  // -1: no player port; 0: any free port
+  int player_teams = 2;  // teams of player clients to wait for (the first one plays left)
   std::string team_l = "DRAVIN_base";
   std::string team_r = "RIVAL";
   bool sync = true;

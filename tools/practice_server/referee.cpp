@@ -6,33 +6,43 @@
 namespace practice {
 namespace {
 
-constexpr double SET_PLAY_DISTANCE = 9.15;
+constexpr double SET_PLAY_DISTANCE = KICK_OFF_CLEAR_DISTANCE;
 constexpr double CORNER_MARGIN = 1.0;
 constexpr double GOAL_AREA_X = PITCH_HALF_LENGTH - 5.5;
 constexpr double GOAL_AREA_Y = 9.16;
 constexpr double FIELD_LIMIT_X = PITCH_HALF_LENGTH + 5.0;
 constexpr double FIELD_LIMIT_Y = PITCH_HALF_WIDTH + 5.0;
 
+bool inPenaltyArea(int side, const Vec& pos) {
+  const double own_x = side == LEFT ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
+  return std::fabs(pos.x - own_x) <= PENALTY_AREA_LENGTH &&
+         std::fabs(pos.y) <= PENALTY_AREA_HALF_WIDTH;
+}
+
 }  // namespace
 
 Referee::Referee(World& world, const MatchConfig& config)
-    : M_world(world), M_config(config), M_rng(config.seed ^ 0x5eedULL) {}
+    : M_world(world),
+      M_config(config),
+      M_rng(config.seed ^ 0x5eedULL),
+      M_kick_off_left(config.kick_off_wait),
+      M_connect_left(config.connect_wait),
+      M_game_over_left(config.game_over_wait) {
+  M_world.setPhase(Phase::BEFORE_KICK_OFF);
+}
 
 bool Referee::clockRunning() const {
   switch (M_mode) {
     case Mode::BEFORE_KICK_OFF:
     case Mode::AFTER_GOAL:
     case Mode::FOUL_CHARGE:
+    case Mode::CATCH_FAULT:
+    case Mode::FREE_KICK_FAULT:
     case Mode::TIME_OVER:
       return false;
     default:
       return true;
   }
-}
-
-bool Referee::firstKickOffDue() const {
-  return !M_kicked_off && M_mode == Mode::BEFORE_KICK_OFF &&
-         M_cycles_in_mode >= M_config.kick_off_wait;
 }
 
 bool Referee::isAnalysableMode() const {
@@ -94,10 +104,21 @@ std::string Referee::playModeWord(Mode mode, int side) {
       return "goal" + s;
     case Mode::FOUL_CHARGE:
       return "foul_charge" + s;
+    case Mode::CATCH_FAULT:
+      return "catch_fault" + s;
+    case Mode::FREE_KICK_FAULT:
+      return "free_kick_fault" + s;
     case Mode::TIME_OVER:
       return "time_over";
   }
   return "play_on";
+}
+
+std::string Referee::fullstateWord() const {
+  if (M_mode == Mode::FREE_KICK && M_world.ballCatcher() >= 0) {
+    return std::string("goalie_catch_ball_") + sideLetter(M_side);
+  }
+  return playModeWord(M_mode, M_side);
 }
 
 // The referee's announcement of a goal carries the scorer's new score ("goal_l_1").
@@ -113,33 +134,59 @@ void Referee::setMode(Mode mode, int side) {
   if (mode == Mode::PLAY_ON && M_mode != Mode::PLAY_ON) {
     M_last_play_on_start = static_cast<int>(M_cycle);
   }
+  if (mode == Mode::TIME_OVER) {
+    M_game_over_left = M_config.game_over_wait;
+  }
   M_mode = mode;
   M_side = side;
   M_cycles_in_mode = 0;
+  if (mode != Mode::PLAY_ON) {
+    M_kick_taker = -1;
+  }
   if (mode != Mode::FREE_KICK) {
     M_goalie_free_kick = false;
   }
+  switch (mode) {
+    case Mode::BEFORE_KICK_OFF:
+      M_world.setPhase(Phase::BEFORE_KICK_OFF);
+      break;
+    case Mode::PLAY_ON:
+      M_world.setPhase(Phase::PLAY_ON);
+      break;
+    case Mode::AFTER_GOAL:
+      M_world.setPhase(Phase::AFTER_GOAL);
+      break;
+    case Mode::FOUL_CHARGE:
+    case Mode::CATCH_FAULT:
+    case Mode::FREE_KICK_FAULT:
+      M_world.setPhase(Phase::FAULT);
+      break;
+    case Mode::TIME_OVER:
+      M_world.setPhase(Phase::TIME_OVER);
+      break;
+    default:
+      M_world.setPhase(Phase::SET_PLAY);
+      break;
+  }
 }
 
+void Referee::resetForKickOff() { M_world.resetForKickOff(M_external); }
+
 void Referee::keepDefendersAway() {
+  if (M_mode == Mode::BEFORE_KICK_OFF || M_mode == Mode::KICK_OFF) {
+    // Everybody in the own half; the team that does not kick off out of the centre circle.
+    M_world.placePlayersInTheirField(M_mode == Mode::KICK_OFF ? M_side : M_next_kick_off);
+    return;
+  }
   const bool set_play = M_mode == Mode::KICK_IN || M_mode == Mode::FREE_KICK ||
-                        M_mode == Mode::CORNER_KICK || M_mode == Mode::GOAL_KICK ||
-                        M_mode == Mode::KICK_OFF;
+                        M_mode == Mode::CORNER_KICK || M_mode == Mode::GOAL_KICK;
   if (!set_play || M_side < 0) {
     return;
   }
   const Vec ball = M_world.ball().pos;
   for (Player& p : M_world.players()) {
-    if (p.side == M_side) {
+    if (p.side == M_side || !p.enabled) {
       continue;
-    }
-    if (M_mode == Mode::KICK_OFF) {
-      // The defending team stays in its own half, outside the centre circle.
-      const bool wrong_half = p.side == LEFT ? p.pos.x > -0.2 : p.pos.x < 0.2;
-      if (wrong_half) {
-        p.pos.x = p.side == LEFT ? -0.2 : 0.2;
-        p.vel = Vec();
-      }
     }
     Vec d = p.pos - ball;
     if (d.r() < SET_PLAY_DISTANCE) {
@@ -149,9 +196,8 @@ void Referee::keepDefendersAway() {
     }
     if (M_mode == Mode::GOAL_KICK) {
       // Out of the penalty area of the team taking the goal kick.
-      const double own_x = M_side == LEFT ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
-      if (std::fabs(p.pos.x - own_x) < PENALTY_AREA_LENGTH &&
-          std::fabs(p.pos.y) < PENALTY_AREA_HALF_WIDTH) {
+      if (inPenaltyArea(M_side, p.pos)) {
+        const double own_x = M_side == LEFT ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
         p.pos.x = own_x + (M_side == LEFT ? 1.0 : -1.0) * (PENALTY_AREA_LENGTH + 0.5);
         p.vel = Vec();
       }
@@ -161,57 +207,20 @@ void Referee::keepDefendersAway() {
   }
 }
 
-void Referee::checkBall(const StepEvents& events, std::vector<std::string>* words) {
+void Referee::checkBall(std::vector<Call>* calls) {
   Ball& ball = M_world.ball();
-  if (events.last_kicker >= 0) {
-    M_last_toucher = M_world.players()[events.last_kicker].side;
-  }
   if (M_mode != Mode::PLAY_ON) {
     return;
   }
-  if (events.caught_by >= 0) {
-    const Player& g = M_world.players()[events.caught_by];
-    const double own_x = g.side == LEFT ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
-    if (std::fabs(ball.pos.x - own_x) < PENALTY_AREA_LENGTH &&
-        std::fabs(ball.pos.y) < PENALTY_AREA_HALF_WIDTH) {
-      words->push_back(std::string("goalie_catch_ball_") + sideLetter(g.side));
-      M_world.placeBall(g.pos);
-      setMode(Mode::FREE_KICK, g.side);
-      M_goalie_free_kick = true;
-      words->push_back(modeWord(Mode::FREE_KICK, g.side));
-      return;
-    }
-  }
-  if (events.tackler >= 0 && M_rng.chance(M_config.foul_probability)) {
-    Player& t = M_world.players()[events.tackler];
-    bool opponent_near = false;
-    for (const Player& p : M_world.players()) {
-      if (p.side != t.side && p.pos.dist(ball.pos) < 2.0) {
-        opponent_near = true;
-      }
-    }
-    if (opponent_near) {
-      t.foul_cycles = M_world.params().intValue("foul_cycles");
-      words->push_back(modeWord(Mode::FOUL_CHARGE, t.side));
-      setMode(Mode::FOUL_CHARGE, t.side);
-      M_foul_free_kick_side = 1 - t.side;
-      M_world.placeBall(ball.pos);
-      if (M_rng.chance(M_config.card_probability)) {
-        t.card = Card::YELLOW;
-        words->push_back(std::string("yellow_card_") + sideLetter(t.side) + "_" +
-                         std::to_string(t.unum));
-      }
-      return;
-    }
-  }
   const Vec b = ball.pos;
-  if (std::fabs(b.x) > PITCH_HALF_LENGTH) {
+  const double size = M_world.params().value("ball_size");
+  if (std::fabs(b.x) > PITCH_HALF_LENGTH + size) {
     const int goal_side = b.x > 0.0 ? RIGHT : LEFT;  // whose goal line was crossed
     if (std::fabs(b.y) < M_config.goal_width / 2.0) {
       const int scorer = 1 - goal_side;
       ++M_score[scorer];
       setMode(Mode::AFTER_GOAL, scorer);
-      words->push_back(modeWord(Mode::AFTER_GOAL, scorer));
+      calls->push_back({M_cycle, modeWord(Mode::AFTER_GOAL, scorer)});
       M_next_kick_off = goal_side;
       ball.vel = Vec();
       return;
@@ -219,129 +228,251 @@ void Referee::checkBall(const StepEvents& events, std::vector<std::string>* word
     const double sx = b.x > 0.0 ? 1.0 : -1.0;
     const double sy = b.y > 0.0 ? 1.0 : -1.0;
     if (M_last_toucher == goal_side) {
-      const int attacker = 1 - goal_side;
       M_world.placeBall(
           Vec(sx * (PITCH_HALF_LENGTH - CORNER_MARGIN), sy * (PITCH_HALF_WIDTH - CORNER_MARGIN)));
-      setMode(Mode::CORNER_KICK, attacker);
+      setMode(Mode::CORNER_KICK, 1 - goal_side);
     } else {
       M_world.placeBall(Vec(sx * GOAL_AREA_X, sy * GOAL_AREA_Y));
       setMode(Mode::GOAL_KICK, goal_side);
     }
-    words->push_back(modeWord(M_mode, M_side));
+    calls->push_back({M_cycle, modeWord(M_mode, M_side)});
     return;
   }
-  if (std::fabs(b.y) > PITCH_HALF_WIDTH) {
+  if (std::fabs(b.y) > PITCH_HALF_WIDTH + size) {
     const int taker = M_last_toucher < 0 ? LEFT : 1 - M_last_toucher;
     M_world.placeBall(Vec(std::clamp(b.x, -PITCH_HALF_LENGTH, PITCH_HALF_LENGTH),
                           b.y > 0.0 ? PITCH_HALF_WIDTH : -PITCH_HALF_WIDTH));
     setMode(Mode::KICK_IN, taker);
-    words->push_back(modeWord(M_mode, M_side));
+    calls->push_back({M_cycle, modeWord(M_mode, M_side)});
   }
 }
 
-std::vector<std::string> Referee::step(const std::array<Action, 22>& actions) {
-  std::vector<std::string> words;
+std::vector<Call> Referee::step() {
+  std::vector<Call> calls;
   if (M_finished) {
-    return words;
+    return calls;
   }
   ++M_cycles_in_mode;
-  if (!clockRunning()) {
-    M_world.stoppedStep(actions);
-    ++M_stopped;
-    return words;
+  const bool running = clockRunning();
+  const StepEvents events = M_world.step();
+  for (int i : events.ball_touchers) {
+    M_last_toucher = M_world.players()[i].side;
   }
-  const StepEvents events = M_world.step(actions);
-  ++M_cycle;
-  M_stopped = 0;
-  checkBall(events, &words);
-  if (M_mode == Mode::KICK_IN || M_mode == Mode::FREE_KICK || M_mode == Mode::CORNER_KICK ||
-      M_mode == Mode::GOAL_KICK) {
-    // A set-play ball stays on its spot until it is taken.
-    M_world.ball().vel = Vec();
+  if (running) {
+    ++M_cycle;
+    M_stopped = 0;
+  } else {
+    ++M_stopped;
+  }
+
+  // The end of a half first, as the simulator's time keeper looks first.
+  const long end_of_half = static_cast<long>(M_config.half_cycles) * M_half;
+  if (running && M_mode != Mode::TIME_OVER && M_cycle >= end_of_half) {
+    if (M_half >= M_config.halves) {
+      calls.push_back({M_cycle, "time_up"});
+      setMode(Mode::TIME_OVER, -1);
+      calls.push_back({M_cycle, "time_over"});
+    } else {
+      ++M_half;
+      calls.push_back({M_cycle, "half_time"});
+      M_next_kick_off = M_half % 2 == 0 ? RIGHT : LEFT;
+      setMode(Mode::BEFORE_KICK_OFF, -1);
+      calls.push_back({M_cycle, "before_kick_off"});
+      // The server's own players walk back to formation; clients move themselves.
+      resetForKickOff();
+      M_world.placePlayersInTheirField(M_next_kick_off);
+      M_kick_off_left = M_config.half_time_wait;
+    }
+  }
+
+  switch (M_mode) {
+    case Mode::AFTER_GOAL:
+    case Mode::FOUL_CHARGE:
+    case Mode::CATCH_FAULT:
+    case Mode::FREE_KICK_FAULT: {
+      // The clock stands; when the wait is over the next mode is called and the clock
+      // moves on in the same step.
+      const int wait = M_mode == Mode::AFTER_GOAL ? M_config.goal_wait : M_config.foul_wait;
+      if (M_cycles_in_mode > wait) {
+        if (M_mode == Mode::AFTER_GOAL) {
+          resetForKickOff();
+          setMode(Mode::KICK_OFF, M_next_kick_off);
+        } else {
+          setMode(Mode::FREE_KICK, M_free_kick_side);
+        }
+        calls.push_back({M_cycle, modeWord(M_mode, M_side)});
+        ++M_cycle;
+        M_stopped = 0;
+      }
+      break;
+    }
+    case Mode::GOAL_KICK:
+      if (M_kick_taker >= 0 && !inPenaltyArea(LEFT, M_world.ball().pos) &&
+          !inPenaltyArea(RIGHT, M_world.ball().pos)) {
+        // A goal kick is in play once the ball has left the penalty area.
+        setMode(Mode::PLAY_ON, -1);
+        calls.push_back({M_cycle, "play_on"});
+        break;
+      }
+      [[fallthrough]];
+    case Mode::KICK_OFF:
+    case Mode::KICK_IN:
+    case Mode::FREE_KICK:
+    case Mode::CORNER_KICK:
+      if (M_cycles_in_mode >= M_config.drop_ball_time) {
+        setMode(Mode::PLAY_ON, -1);
+        M_world.clearBallCatcher();
+        calls.push_back({M_cycle, "drop_ball"});
+        calls.push_back({M_cycle, "play_on"});
+        M_kick_taker = -1;
+      }
+      break;
+    case Mode::PLAY_ON:
+      for (int i : events.ball_touchers) {
+        touchedAfterSetPlay(i, M_cycle, &calls);
+      }
+      if (M_mode == Mode::PLAY_ON) {
+        checkBall(&calls);
+      }
+      break;
+    default:
+      break;
   }
   keepDefendersAway();
   for (Player& p : M_world.players()) {
     p.pos.x = std::clamp(p.pos.x, -FIELD_LIMIT_X, FIELD_LIMIT_X);
     p.pos.y = std::clamp(p.pos.y, -FIELD_LIMIT_Y, FIELD_LIMIT_Y);
   }
-  const long end_of_half = static_cast<long>(M_config.half_cycles) * M_half;
-  if (M_cycle >= end_of_half) {
-    if (M_half >= M_config.halves) {
-      words.push_back("time_up");
-      words.push_back("time_over");
-      setMode(Mode::TIME_OVER, -1);
+
+  // The automatic mode's countdowns, after the referee has looked at the step.
+  if (M_mode == Mode::BEFORE_KICK_OFF) {
+    if (M_players_ready || M_kicked_off) {
+      --M_kick_off_left;
     } else {
-      ++M_half;
-      words.push_back("half_time");
-      words.push_back("before_kick_off");
-      setMode(Mode::BEFORE_KICK_OFF, -1);
-      M_world.resetForKickOff();
-      M_next_kick_off = M_half % 2 == 0 ? RIGHT : LEFT;
+      --M_connect_left;
+    }
+  } else if (M_mode == Mode::TIME_OVER) {
+    if (--M_game_over_left <= 0) {
+      M_finished = true;
     }
   }
-  return words;
+  return calls;
 }
 
-std::vector<std::string> Referee::afterDecisions(const std::array<Action, 22>& actions) {
-  std::vector<std::string> words;
-  if (M_finished) {
-    return words;
+bool Referee::kickOffDue() const {
+  return M_mode == Mode::BEFORE_KICK_OFF &&
+         (M_kick_off_left <= 0 || (!M_kicked_off && M_connect_left <= 0));
+}
+
+std::vector<Call> Referee::kickOff() {
+  std::vector<Call> calls;
+  if (!kickOffDue()) {
+    return calls;
+  }
+  M_kicked_off = true;
+  if (M_cycle < static_cast<long>(M_config.half_cycles) * M_config.halves) {
+    for (Player& p : M_world.players()) {
+      M_world.recoverAll(p);
+    }
+  }
+  resetForKickOff();
+  setMode(Mode::KICK_OFF, M_next_kick_off);
+  keepDefendersAway();
+  calls.push_back({M_cycle, modeWord(M_mode, M_side)});
+  return calls;
+}
+
+std::vector<Call> Referee::commandTaken(int index, const CommandResult& result) {
+  std::vector<Call> calls;
+  Player& p = M_world.players()[index];
+  const bool touched = result.kicked || result.tackled;
+  if (touched || result.caught || result.punched) {
+    M_last_toucher = p.side;
   }
   switch (M_mode) {
-    case Mode::BEFORE_KICK_OFF: {
-      const int wait = M_kicked_off ? M_config.half_time_wait : M_config.kick_off_wait;
-      if (M_cycles_in_mode >= wait) {
-        M_kicked_off = true;
-        M_world.resetForKickOff();
-        setMode(Mode::KICK_OFF, M_next_kick_off);
-        words.push_back(modeWord(M_mode, M_side));
+    case Mode::GOAL_KICK:
+      if (touched && p.side == M_side) {
+        // Taken; in play once the ball leaves the penalty area.
+        M_kick_taker = index;
+        M_taker_dashes = p.counts.dash;
       }
-      break;
-    }
-    case Mode::AFTER_GOAL:
-      if (M_cycles_in_mode >= M_config.goal_wait) {
-        M_world.resetForKickOff();
-        setMode(Mode::KICK_OFF, M_next_kick_off);
-        words.push_back(modeWord(M_mode, M_side));
-      }
-      break;
-    case Mode::FOUL_CHARGE:
-      if (M_cycles_in_mode >= M_config.foul_wait) {
-        setMode(Mode::FREE_KICK, M_foul_free_kick_side);
-        words.push_back(modeWord(M_mode, M_side));
-      }
-      break;
-    case Mode::TIME_OVER:
-      if (M_cycles_in_mode >= M_config.game_over_wait) {
-        M_finished = true;
-      }
-      break;
+      return calls;
     case Mode::KICK_OFF:
     case Mode::KICK_IN:
     case Mode::FREE_KICK:
     case Mode::CORNER_KICK:
-    case Mode::GOAL_KICK: {
-      bool taken = false;
-      for (int i = 0; i < 22; ++i) {
-        const Player& p = M_world.players()[i];
-        if (p.side == M_side && actions[i].kind == ActionKind::KICK &&
-            p.pos.dist(M_world.ball().pos) <= M_world.kickableArea(p)) {
-          taken = true;
-        }
-      }
-      if (taken) {
+      if (touched) {
+        M_kick_taker = index;
+        M_taker_dashes = p.counts.dash;
         setMode(Mode::PLAY_ON, -1);
-        words.push_back("play_on");
-      } else if (M_cycles_in_mode >= M_config.drop_ball_time) {
-        setMode(Mode::PLAY_ON, -1);
-        words.push_back("drop_ball");
+        calls.push_back({M_cycle, "play_on"});
       }
-      break;
-    }
+      return calls;
     case Mode::PLAY_ON:
       break;
+    default:
+      return calls;
   }
-  return words;
+  if (touched || result.caught || result.punched) {
+    touchedAfterSetPlay(index, M_cycle, &calls);
+    if (M_mode != Mode::PLAY_ON) {
+      return calls;
+    }
+  }
+
+  if (result.caught) {
+    if (inPenaltyArea(p.side, M_world.ball().pos)) {
+      calls.push_back({M_cycle, std::string("goalie_catch_ball_") + sideLetter(p.side)});
+      setMode(Mode::FREE_KICK, p.side);
+      M_goalie_free_kick = true;
+      calls.push_back({M_cycle, modeWord(Mode::FREE_KICK, p.side)});
+    } else {
+      M_world.clearBallCatcher();
+      callFault(Mode::CATCH_FAULT, p.side, &calls, M_cycle);
+    }
+    return calls;
+  }
+  if (result.tackled && M_rng.chance(M_config.foul_probability)) {
+    bool opponent_near = false;
+    for (const Player& o : M_world.players()) {
+      if (o.enabled && o.side != p.side && o.pos.dist(M_world.ball().pos) < 2.0) {
+        opponent_near = true;
+      }
+    }
+    if (opponent_near) {
+      p.foul_cycles = M_world.params().intValue("foul_cycles");
+      p.command_done = true;
+      callFault(Mode::FOUL_CHARGE, p.side, &calls, M_cycle);
+      if (M_rng.chance(M_config.card_probability)) {
+        p.card = Card::YELLOW;
+        calls.push_back({M_cycle, std::string("yellow_card_") + sideLetter(p.side) + "_" +
+                                      std::to_string(p.unum)});
+      }
+    }
+  }
+  return calls;
+}
+
+void Referee::touchedAfterSetPlay(int index, long cycle, std::vector<Call>* calls) {
+  if (M_kick_taker < 0 || M_mode != Mode::PLAY_ON) {
+    return;
+  }
+  if (index != M_kick_taker) {
+    M_kick_taker = -1;
+    return;
+  }
+  const Player& taker = M_world.players()[index];
+  if (taker.counts.dash > M_taker_dashes && M_world.params().boolValue("free_kick_faults")) {
+    M_kick_taker = -1;
+    callFault(Mode::FREE_KICK_FAULT, taker.side, calls, cycle);
+  }
+}
+
+void Referee::callFault(Mode mode, int side, std::vector<Call>* calls, long cycle) {
+  M_world.placeBall(M_world.ball().pos);
+  setMode(mode, side);
+  M_free_kick_side = 1 - side;
+  calls->push_back({cycle, modeWord(mode, side)});
 }
 
 }  // namespace practice

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "tools/practice_server/server_internal.h"
 #include "tools/practice_server/zlib_codec.h"
@@ -17,6 +18,8 @@ volatile sig_atomic_t g_stop = 0;
 
 // The real server gives up after more than this many cycles missed in a row.
 constexpr int MAX_MISSED_CYCLES = 20;
+// How long the real server sleeps before each think while its clock stands at 0.
+constexpr int CLOCK_ZERO_THINK_DELAY_MS = 50;
 
 }  // namespace
 
@@ -39,6 +42,19 @@ bool PracticeServer::start(std::string* error) {
   std::string ignored;
   M_params.set("synch_mode", M_opts.sync ? "1" : "0", &ignored);
   M_params.set("olcoach_port", std::to_string(M_opts.port), &ignored);
+  if (M_opts.player_port >= 0) {
+    // Player clients see the whole field unless a fullstate parameter says otherwise.
+    for (const char* name : {"fullstate_l", "fullstate_r"}) {
+      bool given = false;
+      for (const auto& p : M_opts.params) {
+        given = given || p.first == name;
+      }
+      if (!given) {
+        M_params.set(name, "1", &ignored);
+      }
+    }
+  }
+  M_fullstate = {{M_params.boolValue("fullstate_l"), M_params.boolValue("fullstate_r")}};
   const int player_types = M_params.intValue("player_types");
   if (player_types < 1) {
     *error = "player_types must be at least 1";
@@ -62,6 +78,7 @@ bool PracticeServer::start(std::string* error) {
   mc.half_cycles = static_cast<int>(std::lround(M_params.value("half_time") * 10.0));
   mc.halves = M_params.intValue("nr_normal_halfs");
   mc.kick_off_wait = M_opts.kick_off_wait;
+  mc.connect_wait = std::max(0, M_params.intValue("connect_wait"));
   mc.half_time_wait = M_opts.half_time_wait;
   mc.goal_wait = M_opts.goal_wait;
   mc.foul_wait = M_opts.foul_wait;
@@ -84,6 +101,20 @@ bool PracticeServer::start(std::string* error) {
   M_rosters[RIGHT] = std::make_unique<Roster>(limits);
   M_names.left = M_opts.team_l;
   M_names.right = M_opts.team_r;
+  if (M_opts.player_port >= 0) {
+    // The sides of the teams of player clients are empty until their players come.
+    for (int side = LEFT; side <= RIGHT; ++side) {
+      if (side == LEFT || M_opts.player_teams == 2) {
+        M_names.of(side) = "";
+        for (int u = 1; u <= 11; ++u) {
+          M_external[side * 11 + u - 1] = true;
+          M_world->disable(M_world->player(side, u));
+        }
+      }
+    }
+    M_referee->setExternal(M_external);
+    M_referee->setPlayersReady(false);
+  }
   for (const OpponentEvent& ev : M_opts.opponent_plan) {
     for (const auto& c : ev.changes) {
       if (c.second >= player_types) {
@@ -101,6 +132,13 @@ bool PracticeServer::start(std::string* error) {
   M_echo.start();
   if (!M_listen.open(M_opts.host, M_opts.port, error)) {
     return false;
+  }
+  if (M_opts.player_port >= 0) {
+    if (!M_player_listen.open(M_opts.host, M_opts.player_port, error)) {
+      *error = "player port: " + *error;
+      return false;
+    }
+    M_params.set("port", std::to_string(M_player_listen.port()), &ignored);
   }
   const FaultOptions& f = M_opts.faults;
   if (f.bomb_at >= 0) {
@@ -173,30 +211,58 @@ void PracticeServer::waitForCoaches() {
   }
 }
 
+void PracticeServer::announce(const Call& call) {
+  ++M_card.referee_calls[call.word];
+  if (M_opts.verbose) {
+    std::cerr << "practice_server: [" << call.cycle << "] " << call.word << "\n";
+  }
+  const std::string text = hearReferee(call.cycle, call.word);
+  broadcast(text);
+  for (auto& ps : M_player_sessions) {
+    sendToPlayer(*ps, text);
+  }
+}
+
+void PracticeServer::announce(const std::vector<Call>& calls) {
+  for (const Call& c : calls) {
+    announce(c);
+  }
+}
+
+void PracticeServer::bodyCommand(int index, const Action& action) {
+  const CommandResult result = M_world->command(index, action);
+  announce(M_referee->commandTaken(index, result));
+}
+
 void PracticeServer::stepOnce() {
   const Clock::time_point step_start = Clock::now();
-  std::vector<std::string> early = M_referee->step(M_actions);
+  // The world moves with the commands given since the last step; the referee looks at it.
+  const std::vector<Call> early = M_referee->step();
   ++M_steps;
   bool half_time_now = false;
-  for (const std::string& w : early) {
-    ++M_card.referee_calls[w];
-    half_time_now = half_time_now || w == "half_time";
-    if (M_opts.verbose) {
-      std::cerr << "practice_server: [" << M_referee->cycle() << "] " << w << "\n";
+  for (const Call& c : early) {
+    half_time_now = half_time_now || c.word == "half_time";
+  }
+  announce(early);
+  if (M_referee->kickOffDue()) {
+    // The automatic kick-off at the end of the step: the first one's player types, then
+    // the call.
+    if (M_referee->firstKickOffDue()) {
+      restoreOwnTeams();
+      kickOffTypes();
     }
+    announce(M_referee->kickOff());
   }
   applyTiredness();
   trackReveals(M_referee->isAnalysableMode());
 
-  // The step's messages: referee, view, think.
+  // The step's messages: the players' senses, the coaches' views, think.
   const long cycle = M_referee->cycle();
   M_skip_this_step = faultsActive() && M_fault_rng.chance(M_opts.faults.skip);
   if (M_skip_this_step) {
     ++M_card.faults.skipped_cycles;
   }
-  for (const std::string& w : early) {
-    broadcast(hearReferee(cycle, w));
-  }
+  sendPlayerStep();
   for (auto& s : M_sessions) {
     if (s->active && s->eye && !M_skip_this_step) {
       send(*s, seeGlobal(*M_world, M_names, cycle, s->version));
@@ -204,6 +270,14 @@ void PracticeServer::stepOnce() {
   }
   if (M_opts.hear_before_think) {
     sendSays();
+  }
+  if (M_opts.sync && cycle <= 0) {
+    // The simulator runs more slowly while the clock stands at 0: it sleeps before each
+    // think, and what its clients send meanwhile waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(CLOCK_ZERO_THINK_DELAY_MS));
+  }
+  if (M_opts.sync) {
+    sendPlayerThinks();
   }
   if (M_opts.sync && !M_skip_this_step) {
     for (auto& s : M_sessions) {
@@ -216,20 +290,15 @@ void PracticeServer::stepOnce() {
     }
   }
 
-  // The players decide; the server's own coach acts; the referee follows.
-  M_actions = M_brain->decide(*M_world, M_referee->playView());
-  M_brain->moveHeadsAndArms(M_world.get());
-  runOpponentPlan(half_time_now);
-  if (M_referee->firstKickOffDue()) {
-    kickOffTypes();
-  }
-  for (const std::string& w : M_referee->afterDecisions(M_actions)) {
-    ++M_card.referee_calls[w];
-    if (M_opts.verbose) {
-      std::cerr << "practice_server: [" << cycle << "] " << w << "\n";
+  // The server's own players decide and act; its own coach acts.
+  const std::array<Action, 22> actions = M_brain->decide(*M_world, M_referee->playView());
+  for (int i = 0; i < 22; ++i) {
+    if (!M_external[i]) {
+      bodyCommand(i, actions[i]);
     }
-    broadcast(hearReferee(cycle, w));
   }
+  M_brain->moveHeadsAndArms(M_world.get(), M_external);
+  runOpponentPlan(half_time_now);
   if (!M_opts.hear_before_think) {
     sendSays();
   }
@@ -239,6 +308,9 @@ void PracticeServer::stepOnce() {
     bool waiting = false;
     for (const auto& s : M_sessions) {
       waiting = waiting || s->think_pending;
+    }
+    for (const auto& ps : M_player_sessions) {
+      waiting = waiting || ps->think_pending;
     }
     if (waiting) {
       waitForDones();
@@ -261,12 +333,21 @@ void PracticeServer::waitForDones() {
     for (const auto& s : M_sessions) {
       pending = pending || (s->active && s->think_pending);
     }
+    for (const auto& ps : M_player_sessions) {
+      pending = pending || (ps->active && ps->think_pending);
+    }
     if (!pending || Clock::now() >= deadline) {
       break;
     }
     pollOnce(std::max(1, detail::msUntil(deadline)));
   }
   bool missed = false;
+  for (auto& ps : M_player_sessions) {
+    if (ps->think_pending) {
+      ps->think_pending = false;
+      missed = missed || ps->active;
+    }
+  }
   for (auto& s : M_sessions) {
     if (s->think_pending) {
       s->think_pending = false;

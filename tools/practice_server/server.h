@@ -3,7 +3,10 @@
 // global view, the referee and the players' say messages in the forms of their protocol
 // versions, enforces the coach rules with the real server's replies, plays a match between
 // two simulated teams (coaching one of them itself), misbehaves on request, and keeps the
-// scorecard. Owns its sockets, the world and the echo helper process; single-threaded.
+// scorecard. With a player port it also lets player clients (protocol 14) play one or both
+// teams instead of its own players: each gets its sense_body, fullstate, referee calls and
+// type-change notices, and drives its player with body commands. Owns its sockets, the world
+// and the echo helper process; single-threaded.
 #ifndef PRACTICE_SERVER_SERVER_H
 #define PRACTICE_SERVER_SERVER_H
 
@@ -50,6 +53,22 @@ struct CoachSession {
   std::set<std::pair<long, long>> tiles;
 };
 
+// One player client connected at the player port.
+struct PlayerSession {
+  int index = 0;  // the world's player: side * 11 + unum - 1
+  int side = LEFT;
+  int unum = 1;
+  double version = 14.0;
+  sockaddr_in address{};
+  std::unique_ptr<Udp> socket;
+  bool active = false;  // connected and not gone
+  bool think_pending = false;
+  bool turn_neck_done = false;
+  std::string view_width = "normal";
+  int clang_min = 0;  // clang versions the player announced (0: none)
+  int clang_max = 0;
+};
+
 class PracticeServer {
  public:
   explicit PracticeServer(const Options& options);
@@ -66,6 +85,8 @@ class PracticeServer {
 
   const Scorecard& scorecard() const { return M_card; }
   int listenPort() const { return M_listen.port(); }
+  // The player port, or 0 when there is none.
+  int playerPort() const { return M_player_listen.fd() >= 0 ? M_player_listen.port() : 0; }
 
  private:
   // Steps and phases.
@@ -75,6 +96,11 @@ class PracticeServer {
   void serveUntil(Clock::time_point deadline);
   void stayUpSilent();
   bool allCoachesGone() const;
+  // Sends a call of the referee to every coach and player.
+  void announce(const Call& call);
+  void announce(const std::vector<Call>& calls);
+  // Carries out a player's body command and announces what it causes.
+  void bodyCommand(int index, const Action& action);
 
   // Incoming datagrams.
   bool pollOnce(int timeout_ms);
@@ -91,6 +117,23 @@ class PracticeServer {
   void handleTeamGraphic(CoachSession& s, const std::string& command, const SExpr& e);
   void handleCompression(CoachSession& s, const std::string& command, const SExpr& e);
 
+  // Player clients (server_players.cpp).
+  void readPlayerListen();
+  void handlePlayerInit(const std::string& text, const sockaddr_in& from);
+  void readPlayer(PlayerSession& ps);
+  void dispatchPlayer(PlayerSession& ps, const std::string& text);
+  bool playerCommand(PlayerSession& ps, const std::string& command);
+  void sendToPlayer(PlayerSession& ps, const std::string& text);
+  // Each player's sense_body and, when its side gets them, fullstate.
+  void sendPlayerStep();
+  void sendPlayerThinks();
+  void updatePlayersReady();
+  // At the first kick-off, a side no player client came for is played by the server's own
+  // team again.
+  void restoreOwnTeams();
+  int sideOfNewTeam(const std::string& team) const;
+  bool teamExists(int side) const;
+
   // Outgoing datagrams.
   void send(CoachSession& s, const std::string& text);
   void sendRaw(CoachSession& s, const std::string& bytes);
@@ -99,6 +142,9 @@ class PracticeServer {
   void sendSays();
   // Tells one coach of a player's new type: its own team's coach hears the type, the other
   // coach only the uniform number (and its scorecard records the change).
+  // Tells every player client of a player's new type: its team hears the type, the other
+  // team only the uniform number.
+  void noticePlayers(int side, int unum, int type);
   void noticeTypeChange(CoachSession& s, int side, int unum, int type, int from,
                         const std::string& by);
   void injectStepFaults();
@@ -128,11 +174,16 @@ class PracticeServer {
   TeamNames M_names;
   Rng M_fault_rng;
   Udp M_listen;
+  Udp M_player_listen;
+  std::vector<std::unique_ptr<PlayerSession>> M_player_sessions;
+  std::array<bool, 22> M_external{};  // driven by a client (or waiting for one)
+  std::array<bool, 2> M_side_external{{false, false}};
+  std::array<int, 2> M_side_joined{{0, 0}};  // players that connected to each side
+  std::array<bool, 2> M_fullstate{{false, false}};
   Udp M_foreign_address;
   Udp M_foreign_port;
   std::vector<std::unique_ptr<CoachSession>> M_sessions;
   std::array<bool, 2> M_team_left_coach{{false, false}};  // a coach said bye for that side
-  std::array<Action, 22> M_actions{};
   Scorecard M_card;
   Clock::time_point M_start;
   long M_steps = 0;

@@ -32,6 +32,18 @@ bool PracticeServer::pollOnce(int timeout_ms) {
     fds.push_back({M_foreign_port.fd(), POLLIN, 0});
     owners.push_back(nullptr);
   }
+  // The player port and the players' own sockets come last.
+  const std::size_t coach_fds = fds.size();
+  if (M_player_listen.fd() >= 0) {
+    fds.push_back({M_player_listen.fd(), POLLIN, 0});
+    owners.push_back(nullptr);
+  }
+  for (auto& ps : M_player_sessions) {
+    if (ps->socket) {
+      fds.push_back({ps->socket->fd(), POLLIN, 0});
+      owners.push_back(nullptr);
+    }
+  }
   const int n = ::poll(fds.data(), fds.size(), timeout_ms);
   if (n <= 0) {
     return false;
@@ -39,7 +51,18 @@ bool PracticeServer::pollOnce(int timeout_ms) {
   if (fds[0].revents & POLLIN) {
     readListen();
   }
-  for (std::size_t i = 1; i < fds.size(); ++i) {
+  std::size_t next = coach_fds;
+  if (M_player_listen.fd() >= 0 && (fds[next++].revents & POLLIN)) {
+    readPlayerListen();
+  }
+  // A player that registered just now has no entry in this poll yet.
+  const std::size_t polled_players = fds.size() - next;
+  for (std::size_t k = 0; k < polled_players && k < M_player_sessions.size(); ++k) {
+    if (fds[next + k].revents & POLLIN) {
+      readPlayer(*M_player_sessions[k]);
+    }
+  }
+  for (std::size_t i = 1; i < coach_fds; ++i) {
     if (!(fds[i].revents & POLLIN)) {
       continue;
     }
@@ -88,6 +111,24 @@ void PracticeServer::readListen() {
   sockaddr_in from{};
   long len;
   while ((len = M_listen.receive(&M_recv_buffer[0], detail::RECV_SIZE, &from)) >= 0) {
+    CoachSession* registered = nullptr;
+    for (auto& s : M_sessions) {
+      if (s->active && sameAddress(s->address, from)) {
+        registered = s.get();
+      }
+    }
+    if (registered && registered->version >= 8.0) {
+      // A registered coach must use its own port from protocol 8 on; older ones may not.
+      send(*registered, "(error only_init_allowed_on_init_port)");
+      continue;
+    }
+    if (registered) {
+      std::string text;
+      if (decodeCommand(*registered, len, &text)) {
+        dispatch(*registered, text.substr(0, text.find('\0')));
+      }
+      continue;
+    }
     std::string text(M_recv_buffer.data(), static_cast<std::size_t>(len));
     text = text.substr(0, text.find('\0'));
     handleInit(text, from);
@@ -163,9 +204,7 @@ void PracticeServer::handleInit(const std::string& text, const sockaddr_in& from
   } else if (team == M_names.right) {
     side = RIGHT;
   }
-  const bool players_here =
-      Clock::now() >= M_start + std::chrono::milliseconds(M_opts.players_join_ms);
-  if (side < 0 || !players_here) {
+  if (side < 0 || !teamExists(side)) {
     refuse("(error no_such_team)");
     return;
   }
@@ -273,8 +312,29 @@ void PracticeServer::sendStartUp(CoachSession& s) {
     noticeTypeChange(s, p.side, p.unum, p.type_id, 0, "before_registration");
   }
   if (s.version >= 8.0) {
-    send(s, "(clang (ver (p \"" + M_names.left + "\" 2) 7 8))");
-    send(s, "(clang (ver (p \"" + M_names.right + "\" 3) 7 8))");
+    // The clang versions players announced: two of the server's own players say so before
+    // the coaches connect; player clients when they send "(clang (ver A B))".
+    for (int side = LEFT; side <= RIGHT; ++side) {
+      const int own = side == LEFT ? 2 : 3;
+      for (int u = 1; u <= 11; ++u) {
+        int lo = 0;
+        int hi = 0;
+        if (!M_external[side * 11 + u - 1]) {
+          lo = u == own ? 7 : 0;
+          hi = u == own ? 8 : 0;
+        }
+        for (const auto& ps : M_player_sessions) {
+          if (ps->index == side * 11 + u - 1) {
+            lo = ps->clang_min;
+            hi = ps->clang_max;
+          }
+        }
+        if (lo > 0 || hi > 0) {
+          send(s, "(clang (ver (p \"" + M_names.of(side) + "\" " + std::to_string(u) + ") " +
+                      std::to_string(lo) + " " + std::to_string(hi) + "))");
+        }
+      }
+    }
   }
 }
 
@@ -287,7 +347,7 @@ void PracticeServer::sendSays() {
   const double smax = M_params.value("stamina_max");
   const long cycle = M_referee->cycle();
   for (int i = 0; i < 22; ++i) {
-    if ((M_steps + i) % M_opts.say_every != 0) {
+    if ((M_steps + i) % M_opts.say_every != 0 || M_external[i]) {
       continue;
     }
     const Player& p = M_world->players()[i];
@@ -297,7 +357,7 @@ void PracticeServer::sendSays() {
     const int index = static_cast<int>(std::strchr(SAY_ALPHABET, rc) - SAY_ALPHABET);
     M_heard_recovery[i] = rmin + (rinit - rmin) * index / 73.0;
     const std::string text = std::string("r") + rc + "s" + sc;
-    broadcast(hearPlayer(cycle, M_names.of(p.side), p.unum, text));
+    broadcast(hearPlayer(cycle, M_names.of(p.side), p.unum, text, p.goalie));
   }
 }
 

@@ -55,6 +55,7 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
     sub.tired = recovery < M_params.value("recover_init") - 0.002;
     M_card.coaches[requester->card].substitutions.push_back(sub);
   }
+  noticePlayers(side, unum, type);
   for (auto& s : M_sessions) {
     if (s->active) {
       noticeTypeChange(*s, side, unum, type, from, by);
@@ -65,6 +66,15 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
          "(ok change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
   }
   return "";
+}
+
+void PracticeServer::noticePlayers(int side, int unum, int type) {
+  const std::string own =
+      "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")";
+  const std::string other = "(change_player_type " + std::to_string(unum) + ")";
+  for (auto& ps : M_player_sessions) {
+    sendToPlayer(*ps, ps->side == side ? own : other);
+  }
 }
 
 void PracticeServer::noticeTypeChange(CoachSession& s, int side, int unum, int type, int from,
@@ -103,6 +113,7 @@ void PracticeServer::kickOffTypes() {
       Player& p = M_world->player(side, change.first);
       const int from = p.type_id;
       M_world->changeType(p, change.second);
+      noticePlayers(side, change.first, change.second);
       for (auto& s : M_sessions) {
         if (s->active) {
           noticeTypeChange(*s, side, change.first, change.second, from, "server");
@@ -113,6 +124,9 @@ void PracticeServer::kickOffTypes() {
 }
 
 void PracticeServer::runOpponentPlan(bool half_time_now) {
+  if (!M_opts.opponent_plan_given && M_side_external[M_opts.opponent_side]) {
+    return;  // player clients have a coach of their own; only a given plan changes them
+  }
   const long cycle = M_referee->cycle();
   const long normal =
       static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;

@@ -32,8 +32,11 @@ Action TeamBrain::attackBall(const World& world, const Player& p) {
   return Action::kick(power, normalizeAngle(dir_to_goal - p.body));
 }
 
-void TeamBrain::moveHeadsAndArms(World* world) {
+void TeamBrain::moveHeadsAndArms(World* world, const std::array<bool, 22>& skip) {
   for (Player& p : world->players()) {
+    if (skip[p.side * 11 + p.unum - 1]) {
+      continue;
+    }
     if (M_rng.chance(0.02)) {
       p.neck = std::round(M_rng.uniform(-90.0, 90.0));
     }
@@ -134,7 +137,7 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
     if (i == nearest[p.side][0] || i == nearest[p.side][1]) {
       // Tackle an opponent's ball now and then, otherwise run at the ball.
       if (dist < 1.8 && M_rng.chance(0.15)) {
-        a = Action::tackle(M_rng.uniform(60.0, 100.0));
+        a = Action::tackle(M_rng.uniform(-30.0, 30.0));
       } else {
         a = moveTo(world, p, ball.pos + ball.vel, M_rng.uniform(60.0, 100.0));
       }
@@ -147,7 +150,9 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
     if (p.pos.dist(home) > 4.0) {
       a = moveTo(world, p, home, M_rng.uniform(30.0, 100.0));
     } else if (M_rng.chance(0.2)) {
-      a = Action::dash(M_rng.uniform(-40.0, 100.0));
+      // Now and then a step backwards: a dash toward the back of the body.
+      const double power = M_rng.uniform(-40.0, 100.0);
+      a = power < 0.0 ? Action::dash(-power, 180.0) : Action::dash(power);
     } else {
       a = idle(p);
     }

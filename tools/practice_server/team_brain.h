@@ -40,8 +40,9 @@ class TeamBrain {
   void setPointDuration(int steps) { M_point_duration = std::max(1, steps); }
 
   std::array<Action, 22> decide(const World& world, const PlayView& view);
-  // Now and then a player turns its neck or points its arm somewhere for a while.
-  void moveHeadsAndArms(World* world);
+  // Now and then a player turns its neck or points its arm somewhere for a while (not the
+  // players marked in `skip`, who have clients of their own).
+  void moveHeadsAndArms(World* world, const std::array<bool, 22>& skip = {});
 
  private:
   Action moveTo(const World& world, const Player& p, const Vec& target, double power);
