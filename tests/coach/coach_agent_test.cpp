@@ -233,6 +233,22 @@ TEST_F(CoachAgentTest, RealTimeModeDecidesOnTimeOutWithoutDone) {
   EXPECT_TRUE(s.sent().empty());
 }
 
+// A server slow to answer the init command must not make the coach decide: every command
+// would go to the init port (the simulator refuses them there).
+TEST_F(CoachAgentTest, NoDecisionBeforeTheRegistrationIsConfirmed) {
+  Session s;
+  ASSERT_TRUE(s.started());
+  s.agent().handleTimeout(1, 50);
+  s.agent().handleTimeout(2, 100);
+  EXPECT_TRUE(s.agent().decisions.empty());
+  EXPECT_FALSE(s.server().listener().hasPending());  // nothing after the init command
+
+  s.deliver({"(init l ok)"});
+  s.sent();
+  s.agent().handleTimeout(1, 50);
+  EXPECT_EQ(s.agent().decisions.size(), 1u);
+}
+
 TEST_F(CoachAgentTest, SilentServerIsProbedWithoutEyeThenGivenUp) {
   const struct {
     const char* eye;
