@@ -15,57 +15,33 @@
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
 #include "tests/support/program_run.h"
+#include "tests/support/simulator.h"
+#include "tools/game_log/rcg_reader.h"
+#include "tools/game_log/rcl_reader.h"
+#include "tools/real_match/match_runner.h"
 
 namespace {
 
 constexpr int HALF_CYCLES = 100;
 constexpr long PLANNED_STOPPAGE = 30;
 
-std::string findSimulator() {
-  const std::string command = std::string(LUMO_SOURCE_DIR) + "/scripts/rcssserver find 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return "";
-  }
-  char buf[4096] = {0};
-  std::string path = std::fgets(buf, sizeof buf, pipe) ? buf : "";
-  ::pclose(pipe);
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) {
-    path.pop_back();
-  }
-  return path;
-}
-
+// Per show line (the last of a cycle): "r7" -> type, and position.
 struct Show {
-  std::map<std::string, int> type;  // "r7" -> type
+  std::map<std::string, int> type;
   std::map<std::string, std::pair<double, double>> pos;
 };
 
-// (show T ((b) ...) ((l 1) TYPE STATE x y vx vy ...) ...)
 std::map<long, Show> readShows(const std::string& rcg) {
+  game_log::GameLog log;
+  std::string error;
+  EXPECT_TRUE(game_log::readGameLogFile(rcg, &log, &error)) << error;
   std::map<long, Show> shows;
-  for (const std::string& line : lumo_test::splitLines(rcg)) {
-    if (line.rfind("(show ", 0) != 0) {
-      continue;
-    }
-    Show& show = shows[std::stol(line.substr(6))];
-    for (std::size_t at = line.find("((", 1); at != std::string::npos;
-         at = line.find("((", at + 2)) {
-      const char side = line[at + 2];
-      if (side != 'l' && side != 'r') {
-        continue;
-      }
-      std::istringstream in(line.substr(at + 4));
-      int unum = 0;
-      char close = 0;
-      int type = 0;
-      std::string state;
-      double x = 0.0;
-      double y = 0.0;
-      in >> unum >> close >> type >> state >> x >> y;
-      const std::string who = std::string(1, side) + std::to_string(unum);
-      show.type[who] = type;
-      show.pos[who] = {x, y};
+  for (const game_log::ShowFrame& frame : log.shows) {
+    Show& show = shows[frame.cycle];
+    for (const game_log::ShowPlayer& p : frame.players) {
+      const std::string who = std::string(1, game_log::sideChar(p.side)) + std::to_string(p.unum);
+      show.type[who] = p.type;
+      show.pos[who] = {p.x, p.y};
     }
   }
   return shows;
@@ -95,51 +71,26 @@ long firstShowWithType(const std::map<long, Show>& shows, long from, const std::
 }
 
 TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) {
-  const std::string simulator = findSimulator();
-  if (simulator.empty()) {
-    GTEST_SKIP() << "no rcssserver found (scripts/rcssserver find); set RCSSSERVER or build one "
-                    "with scripts/rcssserver build ARCHIVE";
-  }
+  LUMO_SIMULATOR_OR_SKIP(simulator);
   lumo_test::ScratchDir dir;
-  int ports[3];
+  int ports[2];
   {
-    lumo_test::LoopbackPeer a, b, c;  // free ports, released just before the server takes them
+    lumo_test::LoopbackPeer a, b;  // free ports, released just before the server takes them
     ports[0] = a.port();
     ports[1] = b.port();
-    ports[2] = c.port();
   }
   const std::string d = dir.path();
-  std::vector<std::string> server_args = {"/usr/bin/env",
-                                          "HOME=" + d,
-                                          simulator,
-                                          "server::port=" + std::to_string(ports[0]),
-                                          "server::olcoach_port=" + std::to_string(ports[1]),
-                                          "server::coach_port=" + std::to_string(ports[2]),
-                                          "server::coach=false",
-                                          "server::synch_mode=true",
-                                          "server::auto_mode=true",
-                                          "server::kick_off_wait=10",
-                                          "server::connect_wait=300",
-                                          "server::game_over_wait=5",
-                                          "server::half_time=" + std::to_string(HALF_CYCLES / 10),
-                                          "server::nr_normal_halfs=2",
-                                          "server::nr_extra_halfs=0",
-                                          "server::penalty_shoot_outs=false",
-                                          "server::fullstate_l=true",
-                                          "server::fullstate_r=true",
-                                          "server::game_logging=true",
-                                          "server::game_log_version=5",
-                                          "server::game_log_dir=" + d,
-                                          "server::game_log_fixed=true",
-                                          "server::game_log_fixed_name=match",
-                                          "server::game_log_dated=false",
-                                          "server::text_logging=true",
-                                          "server::text_log_dir=" + d,
-                                          "server::text_log_fixed=true",
-                                          "server::text_log_fixed_name=match",
-                                          "server::text_log_dated=false",
-                                          "server::keepaway_logging=false",
-                                          "player::random_seed=7"};
+  real_match::MatchSetup setup;
+  setup.rcssserver = simulator;
+  setup.out_dir = d;
+  setup.kick_off_wait = 10;
+  setup.half_time = HALF_CYCLES / 10;
+  setup.seed = 7;
+  // The simulator writes its configuration files under HOME: a private one.
+  std::vector<std::string> server_args = {"/usr/bin/env", "HOME=" + d};
+  for (const std::string& a : real_match::simulatorArgs(setup, ports[0], ports[1])) {
+    server_args.push_back(a);
+  }
   const auto started = std::chrono::steady_clock::now();
   lumo_test::ChildProcess server;
   ASSERT_TRUE(server.start(server_args, d + "/server.out", d + "/server.err", d));
@@ -178,26 +129,24 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   std::map<std::string, std::set<long>> moving;  // "LEFT_T_3" -> cycles with a dash or turn
   std::map<std::string, int> byes;               // "RIGHT_T_Coach" -> "(bye)" commands
   std::vector<std::pair<long, std::string>> calls;
-  for (const std::string& line :
-       lumo_test::splitLines(lumo_test::readWholeFile(d + "/match.rcl"))) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos || line[0] < '0' || line[0] > '9') {
+  std::vector<game_log::TextLogRecord> records;
+  std::string error;
+  ASSERT_TRUE(game_log::readTextLogFile(d + "/match.rcl", &records, &error)) << error;
+  for (const game_log::TextLogRecord& t : records) {
+    if (t.kind == game_log::ClientKind::REFEREE) {
+      calls.emplace_back(t.cycle, t.text);
       continue;
     }
-    const long cycle = std::stol(line);
-    const std::string what = line.substr(tab + 1);
-    if (what.rfind("(referee ", 0) == 0) {
-      calls.emplace_back(cycle, what.substr(9, what.size() - 10));
+    if (t.kind != game_log::ClientKind::PLAYER && t.kind != game_log::ClientKind::ONLINE_COACH) {
       continue;
     }
-    const std::size_t colon = what.find(": (");
-    if (what.rfind("Recv ", 0) == 0 && colon != std::string::npos &&
-        what.compare(colon + 2, std::string::npos, "(bye)") == 0) {
-      ++byes[what.substr(5, colon - 5)];
+    const std::string who =
+        t.team + (t.kind == game_log::ClientKind::PLAYER ? "_" + std::to_string(t.unum) : "_Coach");
+    if (t.text == "(bye)") {
+      ++byes[who];
     }
-    if (what.rfind("Recv ", 0) == 0 && colon != std::string::npos &&
-        (what.compare(colon + 2, 6, "(dash ") == 0 || what.compare(colon + 2, 6, "(turn ") == 0)) {
-      moving[what.substr(5, colon - 5)].insert(cycle);
+    if (t.text.rfind("(dash ", 0) == 0 || t.text.rfind("(turn ", 0) == 0) {
+      moving[who].insert(t.cycle);
     }
   }
   // Every client said goodbye once, and the server read it.
@@ -215,7 +164,7 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
     EXPECT_GE(in_play, 0.8 * play_cycles) << who;
     least = std::min(least, in_play);
   }
-  const std::map<long, Show> shows = readShows(lumo_test::readWholeFile(d + "/match.rcg"));
+  const std::map<long, Show> shows = readShows(d + "/match.rcg");
   ASSERT_FALSE(shows.empty());
   std::map<std::string, int> moved;
   for (auto it = shows.begin(); std::next(it) != shows.end(); ++it) {

@@ -5,13 +5,12 @@
 // one line, unless LUMO_REQUIRE_RCSSSERVER is set (CI), where a missing simulator fails.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/simulator.h"
 #include "tools/real_match/match_judge.h"
 #include "tools/real_match/match_runner.h"
 
@@ -19,36 +18,11 @@ namespace {
 
 using real_match::MatchSetup;
 
-// The simulator's path as scripts/rcssserver finds it, or empty.
-std::string findSimulator() {
-  const std::string command = std::string(LUMO_SOURCE_DIR) + "/scripts/rcssserver find 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return "";
-  }
-  char buf[4096] = {0};
-  std::string path;
-  if (std::fgets(buf, sizeof(buf), pipe) != nullptr) {
-    path = buf;
-  }
-  ::pclose(pipe);
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) {
-    path.pop_back();
-  }
-  return path;
-}
-
 class RealMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    simulator_ = findSimulator();
-    if (simulator_.empty()) {
-      if (std::getenv("LUMO_REQUIRE_RCSSSERVER") != nullptr) {
-        FAIL() << "no simulator found, and LUMO_REQUIRE_RCSSSERVER asks for one";
-      }
-      GTEST_SKIP() << "no simulator found (RCSSSERVER, RCSSSERVER_TARBALL with scripts/setup, "
-                      "or rcssserver on PATH): real-simulator match skipped";
-    }
+    LUMO_SIMULATOR_OR_SKIP(simulator);
+    simulator_ = simulator;
   }
 
   MatchSetup setup() const {
