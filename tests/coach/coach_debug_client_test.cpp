@@ -75,6 +75,19 @@ TEST(CoachDebugClientTest, RecordHoldsTimeSideMessagesAndShapes) {
             "((debug (format-version 3)) (time 120) (s l c) (message \"Cycle=120/\"))");
 }
 
+TEST(CoachDebugClientTest, LongMessageIsCutAtTheFormatBuffer) {
+  const ScratchDir scratch;
+  CoachDebugClient first;
+  CoachDebugClient second;
+  ASSERT_TRUE(first.open(scratch.path(), "A"));
+  ASSERT_TRUE(second.open(scratch.path(), "B"));
+  first.addMessage("%s", std::string(40000, 'x').c_str());
+  second.addMessage("Cycle=%d", 3);
+  first.addMessage("%s", "y");
+  EXPECT_EQ(first.message(), std::string(32767, 'x') + "/y/");
+  EXPECT_EQ(second.message(), "Cycle=3/");
+}
+
 TEST(CoachDebugClientTest, ShapesAreCappedPerCycle) {
   const ScratchDir scratch;
   const std::string& dir = scratch.path();
