@@ -167,11 +167,15 @@ TEST_F(CoachAudioSensorTest, ItemsBackToBackAndAnUnsupportedRest) {
 
 TEST_F(CoachAudioSensorTest, BadItemStopsTheTextAndKeepsWhatCameBefore) {
   M_sensor.setTeamName("T");
+  DebugLogCapture log("coach_audio_sensor_bad_item");
   const std::string err = stderrOf(
       [&] { M_sensor.parsePlayerMessage("(hear 8 (p \"T\" 4) \"wr,s_\")", GameTime(8, 0)); });
-  EXPECT_NE(err.find("RecoveryMessageParser::parser() Failed to read recovery rate [,s_]"),
-            std::string::npos)
-      << err;
+  // Reported once, by the codec that met the character; the parser's failure is in the log.
+  EXPECT_EQ(err,
+            "audio_codec: 245 ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported "
+            "character [,]\n");
+  EXPECT_NE(log.text().find("RecoveryMessageParser: Failed to decode Recovery Rate [,s_]"),
+            std::string::npos);
   EXPECT_EQ(M_memory->waitRequest().size(), 1u);
   EXPECT_TRUE(M_memory->recovery().empty());
   EXPECT_TRUE(M_memory->stamina().empty());
