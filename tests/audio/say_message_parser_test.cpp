@@ -295,7 +295,7 @@ TEST_F(SayMessageParserTest, ItemIsConsumedOnlyUpToItsLength) {
 
 // Every failure is reported once, with one line: an item too short for its kind by its
 // parser; a body the codec cannot decode by the codec, which names what it could not read.
-TEST_F(SayMessageParserTest, FailuresReportOnceAndStoreNothing) {
+TEST_F(SayMessageParserTest, FailuresReportAndStoreNothing) {
   const std::string ball = ballChars(Vector2D(), Vector2D());
   const auto int64 = [](const std::string& body) {
     return "audio_codec: 174 ***ERROR*** AudioCodec::decodeStrToInt64. Unexpected communication "
@@ -330,7 +330,6 @@ TEST_F(SayMessageParserTest, FailuresReportOnceAndStoreNothing) {
       {"h00", "PassRequestMessageParser::parse() Illegal pass request message [h00] len = 3\n"},
       {"h0,0", int64("0,0")},
       {"s", "StaminaMessageParser::parse() Illegal message [s]\n"},
-      {"s,", percentage},
       {"r", "RecoveryMessageParser::parse() Illegal message [r]\n"},
       {"r,", percentage},
       {"D00", "DribbleMessageParser::parse() Illegal message [D00] len = 3\n"},
@@ -360,6 +359,18 @@ TEST_F(SayMessageParserTest, FailuresReportOnceAndStoreNothing) {
     EXPECT_EQ(err, c.report) << c.text;
     EXPECT_EQ(M_memory->time(), NEVER) << c.text;
   }
+}
+
+// The codec meets the character outside its alphabet and says which it is; the stamina parser
+// only logs that it could not read the rate.
+TEST_F(SayMessageParserTest, StaminaOutsideTheAlphabetIsReportedOnceByTheCodec) {
+  int result = 0;
+  const std::string err = stderrOf([&] { result = parse("s,"); });
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(err,
+            "audio_codec: 245 ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported "
+            "character [,]\n");
+  EXPECT_TRUE(M_memory->stamina().empty());
 }
 
 }  // namespace
