@@ -11,6 +11,7 @@
 
 #include "lumo/audio/audio_codec.h"
 #include "lumo/params/server_param.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ using lumo::Vector2D;
 const GameTime NOW(42, 0);
 const GameTime NEVER(-1, 0);
 
-template <typename F>
-std::string stderrOf(F&& f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
-}
+using lumo_test::stderrOf;
 
 // Packs fields, most significant first, each below its radix, into one number.
 std::int64_t pack(std::initializer_list<std::pair<std::int64_t, std::int64_t>> radix_fields) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/real_match/match_judge.h"
 #include "tools/real_match/match_runner.h"
 
