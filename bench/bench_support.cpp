@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
-#include <sstream>
 
 namespace {
 
@@ -46,13 +45,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lumo_bench {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::string readDataLine(const std::string& name) {
   std::ifstream in(std::string(LUMO_BENCH_DATA_DIR) + "/" + name);

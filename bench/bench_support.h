@@ -12,9 +12,6 @@ namespace lumo_bench {
 // The first line of bench/data/<name>, without its line end; empty when the file is missing.
 std::string readDataLine(const std::string& name);
 
-// Every line of the file at path, without line ends.
-std::string readFile(const std::string& path);
-
 // Number of calls of the global operator new (all forms) since the program started.
 std::uint64_t allocationCount();
 

@@ -24,7 +24,7 @@
 #include "lumo/world/global_visual_sensor.h"
 #include "lumo/world/global_world_model.h"
 #include "team/korvel_coach.h"
-#include "tests/support/parameter_messages.h"
+#include "tests/support/parameters.h"
 
 namespace {
 

@@ -10,14 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -86,21 +84,16 @@ void BM_OfflineReplay(benchmark::State& state) {
     return;
   }
   const std::string transcript =
-      lumo_bench::readFile(std::string(LUMO_BENCH_DATA_DIR) + "/" + TRANSCRIPT);
+      lumo_test::readWholeFile(std::string(LUMO_BENCH_DATA_DIR) + "/" + TRANSCRIPT);
   const int steps = countSteps(transcript);
   if (steps == 0) {
     state.SkipWithError("the game transcript is missing");
     return;
   }
 
-  char dir_template[] = "/tmp/lumo_bench_replay_XXXXXX";
-  if (mkdtemp(dir_template) == nullptr) {
-    state.SkipWithError("cannot create a temporary directory");
-    return;
-  }
-  const std::string dir = dir_template;
-  const std::string log_path = dir + "/" + TEAM_NAME + "-coach.ocl";
-  std::ofstream(log_path) << transcript;
+  const lumo_test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  scratch.write(std::string(TEAM_NAME) + "-coach.ocl", transcript);
 
   const std::vector<std::string> args = {"--offline_client_mode", "--team_name", TEAM_NAME,
                                          "--log_dir", dir};
@@ -120,8 +113,6 @@ void BM_OfflineReplay(benchmark::State& state) {
     wall_seconds += r.seconds;
     ++runs;
   }
-  std::remove(log_path.c_str());
-  rmdir(dir.c_str());
   if (runs > 0) {
     state.counters["steps"] = steps;
     state.counters["us_per_step"] = wall_seconds / runs / steps * 1e6;

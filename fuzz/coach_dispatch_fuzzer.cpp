@@ -24,7 +24,7 @@
 #include "lumo/compress/gzcompressor.h"
 #include "lumo/log/logger.h"
 #include "server_setup.h"
-#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -11,13 +11,14 @@
 
 #include "fuzz_coach.h"
 #include "lumo/client/basic_client.h"
-#include "temp_file.h"
-#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const lumo_test::ScratchDir dir;
   const std::string log_path = dir.file("DRAVIN_base-coach.ocl");
-  lumo_fuzz::writeFile(log_path, data, size);
+  if (!lumo_test::writeWholeFile(log_path, data, size)) {
+    std::abort();
+  }
 
   std::vector<const char*> argv = {"korvel_coach",
                                    "--offline_client_mode",

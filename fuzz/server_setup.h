@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/parameter_messages.h"
-#include "tests/support/program_run.h"
+#include "tests/support/parameters.h"
+#include "tests/support/scratch_dir.h"
 
 namespace lumo_fuzz {
 

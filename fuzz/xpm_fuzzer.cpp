@@ -3,6 +3,7 @@
 // are also handed over as an XPM array.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "command_check.h"
 #include "fuzz_input.h"
 #include "lumo/graphic/team_graphic.h"
-#include "temp_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -31,11 +32,14 @@ void render(const lumo::TeamGraphic& graphic) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const lumo_fuzz::TempFile file("/tmp/lumo_xpm_fuzz_XXXXXX");
-  file.write(data, size);
+  static const lumo_test::ScratchDir dir;
+  static const std::string path = dir.file("logo.xpm");
+  if (!lumo_test::writeWholeFile(path, data, size)) {
+    std::abort();
+  }
 
   lumo::TeamGraphic from_file;
-  from_file.readXpmFile(file.path());
+  from_file.readXpmFile(path);
   render(from_file);
 
   // The array holds the lines followed by enough null entries for the largest picture the

@@ -34,6 +34,11 @@ class RadixFields {
   std::int64_t M_value;
 };
 
+// Reports. An item too short for its kind is reported here. A body the codec cannot decode
+// (a character outside its alphabet) has been reported by the codec, which names the
+// character: the parser then only logs the failure, so that a bad item is reported once. What
+// only the parser can tell (an intercept number outside 1 to 22) it reports itself.
+
 // The body characters of an item, after its header.
 std::string_view itemBody(const char* message, int length) {
   return std::string_view(message + 1, static_cast<std::size_t>(length - 1));
@@ -46,10 +51,6 @@ bool hasLength(const char* message, int length) {
 // name, text, "[", remaining, "] len = ", length of remaining.
 void reportShortWithLength(const char* name, const char* text, const char* message) {
   std::cerr << name << text << message << "] len = " << std::strlen(message) << '\n';
-}
-
-void reportFailedToParse(const char* name, const char* body) {
-  std::cerr << name << " Failed to parse [" << body << "]\n";
 }
 
 double normalizedDegrees(double degrees) { return AngleDeg(degrees).degrees(); }
@@ -91,7 +92,8 @@ bool decodePlayerBlocks(const char* message, int length, PlayerBlock* blocks, in
 }
 
 // The player items P, Q and R share everything but their names, lengths and log lines.
-// Returns false (after the reports) when the item is too short or does not decode.
+// Returns false (after the report or the log line) when the item is too short or does not
+// decode.
 template <int COUNT>
 bool parsePlayers(const char* name, const char* log_name, int length, const char* message,
                   PlayerBlock (&blocks)[COUNT]) {
@@ -100,7 +102,6 @@ bool parsePlayers(const char* name, const char* log_name, int length, const char
     return false;
   }
   if (!decodePlayerBlocks(message, length, blocks, COUNT)) {
-    reportFailedToParse(name, message + 1);
     dlog.addText(Logger::SENSOR, "%s: Failed to decode Player Info [%s]", log_name, message + 1);
     return false;
   }
@@ -122,8 +123,6 @@ int BallMessageParser::parse(int sender, double, const char* message, const Game
   Vector2D pos;
   Vector2D vel;
   if (!AudioCodec::i().decodeStr5ToPosVel(itemBody(message, LENGTH), &pos, &vel)) {
-    std::cerr << "***ERROR*** BallMessageParser::parse()"
-              << " Failed to decode ball [" << message + 1 << "]\n";
     dlog.addText(Logger::SENSOR, "BallMessageParser: Failed to decode Ball Info [%s]", message + 1);
     return -1;
   }
@@ -146,15 +145,12 @@ int PassMessageParser::parse(int sender, double, const char* message, const Game
   int receiver = 0;
   Vector2D receive_pos;
   if (!codec.decodeStr4ToUnumPos(std::string_view(message + 1, 4), &receiver, &receive_pos)) {
-    reportFailedToParse("PassMessageParser::parse()", message + 1);
     dlog.addText(Logger::SENSOR, "PassMessageParser: Failed to decode Pass Info [%s]", message + 1);
     return -1;
   }
   Vector2D ball_pos;
   Vector2D ball_vel;
   if (!codec.decodeStr5ToPosVel(std::string_view(message + 5, 5), &ball_pos, &ball_vel)) {
-    std::cerr << "***ERROR*** PassMessageParser::parse()"
-              << " Failed to decode ball [" << message + 5 << "]\n";
     dlog.addText(Logger::SENSOR, "PassMessageParser: Failed to decode Ball Info [%s]", message + 5);
     return -1;
   }
@@ -181,17 +177,18 @@ int InterceptMessageParser::parse(int sender, double, const char* message,
   }
   const AudioCodec& codec = AudioCodec::i();
   std::int64_t unum = 0;
-  if (!codec.decodeStrToInt64(std::string_view(message + 1, 1), &unum) || unum < 1 || unum > 22) {
-    std::cerr << "InterceptMessageParser::parse() "
-              << " Illegal player number. message = [" << message + 1 << "]\n";
+  const bool decoded = codec.decodeStrToInt64(std::string_view(message + 1, 1), &unum);
+  if (!decoded || unum < 1 || unum > 22) {
+    if (decoded) {
+      std::cerr << "InterceptMessageParser::parse() "
+                << " Illegal player number. message = [" << message + 1 << "]\n";
+    }
     dlog.addText(Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]",
                  message + 1);
     return -1;
   }
   std::int64_t cycle = 0;
   if (!codec.decodeStrToInt64(std::string_view(message + 2, 1), &cycle)) {
-    std::cerr << "InterceptMessageParser::parse() "
-              << " Illegal cycle. message = [" << message + 2 << "]\n";
     dlog.addText(Logger::SENSOR, "InterceptMessageParser: Failed to decode intercept info [%s]",
                  message + 2);
     return -1;
@@ -214,7 +211,6 @@ int GoalieMessageParser::parse(int sender, double, const char* message, const Ga
   }
   std::int64_t v = 0;
   if (!AudioCodec::i().decodeStrToInt64(itemBody(message, LENGTH), &v)) {
-    reportFailedToParse("GoalieMessageParser::parse()", message + 1);
     dlog.addText(Logger::SENSOR, "GoalieMessageParser: Failed to decode Goalie Info [%s]",
                  message + 1);
     return -1;
@@ -243,7 +239,6 @@ int GoalieAndPlayerMessageParser::parse(int sender, double, const char* message,
   }
   std::int64_t v = 0;
   if (!AudioCodec::i().decodeStrToInt64(itemBody(message, LENGTH), &v)) {
-    reportFailedToParse("Goalie1PlayerMessageParser::parse()", message + 1);
     dlog.addText(Logger::SENSOR, "Goalie1PlayerMessageParser: Failed to decode Goalie Info [%s]",
                  message + 1);
     return -1;
@@ -278,8 +273,6 @@ int OffsideLineMessageParser::parse(int sender, double, const char* message,
   }
   const double rate = AudioCodec::i().decodeCharToPercentage(message[1]);
   if (rate == AudioCodec::ERROR_VALUE) {
-    std::cerr << "OffsideLineMessageParser::parse()"
-              << " Failed to read offside line\n";
     dlog.addText(Logger::SENSOR,
                  "OffsideLineMessageParser: Failed to decode Offside Line Info [%s]", message + 1);
     return -1;
@@ -337,8 +330,6 @@ int PassRequestMessageParser::parse(int sender, double, const char* message,
   }
   Vector2D pos;
   if (!AudioCodec::i().decodeStr3ToPos(itemBody(message, LENGTH), &pos)) {
-    std::cerr << "PassRequestMessage::parse()"
-              << " Failed to decode pass request potiiton. [" << message + 1 << "]\n";
     dlog.addText(Logger::SENSOR, "AudioSensor: Failed to decode hey pass potiiton");
     return -1;
   }
@@ -362,8 +353,10 @@ int StaminaMessageParser::parse(int sender, double, const char* message, const G
   }
   const double rate = AudioCodec::i().decodeCharToPercentage(message[1]);
   if (!(rate >= 0.0 && rate <= 1.00001)) {
-    std::cerr << "StaminaMessageParser::parser()"
-              << " Failed to read stamina rate [" << message + 1 << "]\n";
+    if (rate != AudioCodec::ERROR_VALUE) {
+      std::cerr << "StaminaMessageParser::parser()"
+                << " Failed to read stamina rate [" << message + 1 << "]\n";
+    }
     dlog.addText(Logger::SENSOR, "StaminaMessageParser: Failed to decode Stamina Rate [%s]",
                  message + 1);
     return -1;
@@ -387,8 +380,6 @@ int RecoveryMessageParser::parse(int sender, double, const char* message, const 
   }
   const double rate = AudioCodec::i().decodeCharToPercentage(message[1]);
   if (rate == AudioCodec::ERROR_VALUE) {
-    std::cerr << "RecoveryMessageParser::parser()"
-              << " Failed to read recovery rate [" << message + 1 << "]\n";
     dlog.addText(Logger::SENSOR, "RecoveryMessageParser: Failed to decode Recovery Rate [%s]",
                  message + 1);
     return -1;
@@ -411,7 +402,6 @@ int DribbleMessageParser::parse(int sender, double, const char* message, const G
   }
   std::int64_t v = 0;
   if (!AudioCodec::i().decodeStrToInt64(itemBody(message, LENGTH), &v)) {
-    reportFailedToParse("DribbleMessageParser::parse()", message + 1);
     dlog.addText(Logger::SENSOR, "DribbleMessageParser: Failed to decode Dribble Info [%s]",
                  message + 1);
     return -1;
@@ -440,7 +430,6 @@ int BallGoalieMessageParser::parse(int sender, double, const char* message,
   }
   std::int64_t v = 0;
   if (!AudioCodec::i().decodeStrToInt64(itemBody(message, LENGTH), &v)) {
-    reportFailedToParse("BallGoalieMessageParser::parse()", message + 1);
     dlog.addText(Logger::SENSOR, "BallGoalieMessageParser: Failed to decode Goalie Info [%s]",
                  message + 1);
     return -1;
@@ -528,7 +517,6 @@ int SelfMessageParser::parse(int sender, double, const char* message, const Game
   }
   std::int64_t v = 0;
   if (!AudioCodec::i().decodeStrToInt64(itemBody(message, LENGTH), &v)) {
-    reportFailedToParse("SelfMessageParser::parse()", message + 1);
     dlog.addText(Logger::SENSOR, "SelfMessageParser: Failed to decode Player Info [%s]",
                  message + 1);
     return -1;
@@ -554,7 +542,8 @@ struct TeamPlayer {
   double body;
 };
 
-// Decodes the item of a T or O message; returns false (after the reports) when it fails.
+// Decodes the item of a T or O message; returns false (after the report or the log line) when
+// it fails.
 bool parseTeamPlayer(const char* name, const char* message, int length, TeamPlayer* player) {
   if (!hasLength(message, length)) {
     std::cerr << name << "::parse()"
@@ -563,8 +552,6 @@ bool parseTeamPlayer(const char* name, const char* message, int length, TeamPlay
   }
   std::int64_t v = 0;
   if (!AudioCodec::i().decodeStrToInt64(itemBody(message, length), &v)) {
-    std::cerr << name << "::parse()"
-              << " Failed to parse [" << message + 1 << "]\n";
     dlog.addText(Logger::SENSOR, "%s: Failed to decode Player Info [%s]", name, message + 1);
     return false;
   }
@@ -623,15 +610,12 @@ int BallPlayerMessageParser::parse(int sender, double, const char* message,
   Vector2D ball_pos;
   Vector2D ball_vel;
   if (!codec.decodeStr5ToPosVel(std::string_view(message + 1, 5), &ball_pos, &ball_vel)) {
-    std::cerr << "***ERROR*** BallPlayerMessageParser::parse()"
-              << " Failed to decode ball [" << message + 1 << "]\n";
     dlog.addText(Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Ball Info [%s]",
                  message + 1);
     return -1;
   }
   std::int64_t v = 0;
   if (!codec.decodeStrToInt64(std::string_view(message + 6, 4), &v)) {
-    reportFailedToParse("BallPlayerMessageParser::parse()", message + 6);
     dlog.addText(Logger::SENSOR, "BallPlayerMessageParser: Failed to decode Player Info [%s]",
                  message + 6);
     return -1;

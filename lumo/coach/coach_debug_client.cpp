@@ -36,7 +36,8 @@ CoachDebugClient::CoachDebugClient()
       M_server_mode(false),
       M_write_mode(false),
       M_target_unum(-1),
-      M_target_point(Vector2D::INVALIDATED) {
+      M_target_point(Vector2D::INVALIDATED),
+      M_format_buffer(MESSAGE_BUFFER_SIZE, '\0') {
   M_main_buffer.reserve(BUFFER_RESERVE);
   M_message.reserve(BUFFER_RESERVE);
   M_lines.reserve(MAX_SHAPES);
@@ -93,12 +94,11 @@ void CoachDebugClient::addMessage(const char* format, ...) {
   if (!M_on) {
     return;
   }
-  static char buf[MESSAGE_BUFFER_SIZE];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buf, sizeof(buf), format, args);
+  std::vsnprintf(M_format_buffer.data(), M_format_buffer.size(), format, args);
   va_end(args);
-  M_message += buf;
+  M_message += M_format_buffer.data();
   M_message += '/';
 }
 

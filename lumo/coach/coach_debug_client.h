@@ -79,6 +79,8 @@ class CoachDebugClient {
   std::vector<Triangle2D> M_triangles;
   std::vector<Rect2D> M_rectangles;
   std::vector<Circle2D> M_circles;
+  // Where addMessage formats its text (longer text is cut at its size).
+  std::vector<char> M_format_buffer;
 };
 
 }  // namespace lumo

@@ -1,24 +1,13 @@
 #include "lumo/param/rcss_param_parser.h"
 
-#include <cctype>
 #include <iostream>
 
 #include "lumo/param/param_map.h"
+#include "lumo/param/param_message_reader.h"
 
 namespace lumo {
 
 namespace {
-
-constexpr std::size_t MAX_TYPE_NAME_LENGTH = 31;
-
-bool is_space(const char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::size_t skip_space(const std::string& text, std::size_t pos) {
-  while (pos < text.size() && is_space(text[pos])) {
-    ++pos;
-  }
-  return pos;
-}
 
 void replace_all(std::string* text, const std::string& from, const std::string& to) {
   std::string::size_type pos = 0;
@@ -36,66 +25,37 @@ RCSSParamParser::RCSSParamParser(const char* msg) {
   }
 }
 
-bool RCSSParamParser::parseMessage(const std::string& msg) {
-  // "(" type-word
-  std::size_t pos = skip_space(msg, 0);
-  if (pos >= msg.size() || msg[pos] != '(') {
+bool RCSSParamParser::parseMessage(const char* msg) {
+  ParamMessageReader reader(msg, ParamMessageReader::SERVER);
+  if (!reader.readTypeWord(&M_param_name)) {
     std::cerr << "***ERROR*** RCSSParamParser. "
               << "Failed to parse parameter type name. " << msg << std::endl;
     return false;
   }
-  pos = skip_space(msg, pos + 1);
-  const std::size_t word_begin = pos;
-  while (pos < msg.size() && !is_space(msg[pos]) && pos - word_begin < MAX_TYPE_NAME_LENGTH) {
-    ++pos;
-  }
-  if (pos == word_begin) {
-    std::cerr << "***ERROR*** RCSSParamParser. "
-              << "Failed to parse parameter type name. " << msg << std::endl;
-    return false;
-  }
-  M_param_name = msg.substr(word_begin, pos - word_begin);
-  pos = skip_space(msg, pos);
 
-  // "(" name " " value ")" or "(" name " " "\"" text "\"" ... ")"
+  std::string name;
+  std::string value;
   while (true) {
-    const std::size_t open = msg.find('(', pos);
-    if (open == std::string::npos) {
-      return true;
-    }
-
-    const std::size_t blank = msg.find(' ', open + 1);
-    if (blank == std::string::npos) {
-      std::cerr << "***ERROR*** RCSSParamParser. "
-                << "Failed to parse parameter name. " << msg << std::endl;
-      return false;
-    }
-    const std::string name = msg.substr(open + 1, blank - open - 1);
-
-    const std::size_t end = msg.find_first_of(")\"", blank);
-    if (end == std::string::npos) {
-      std::cerr << "***ERROR*** RCSSParamParser. "
-                << "Failed to parse parameter value for [" << name << "] in " << msg << std::endl;
-      return false;
-    }
-
-    std::string value;
-    if (msg[end] == '"') {
-      const std::size_t close = msg.find('"', end + 1);
-      if (close == std::string::npos) {
+    switch (reader.next(&name, &value)) {
+      case ParamMessageReader::PAIR:
+        M_params.emplace_back(name, cleanString(value));
+        break;
+      case ParamMessageReader::END:
+        return true;
+      case ParamMessageReader::BAD_NAME:
+        std::cerr << "***ERROR*** RCSSParamParser. "
+                  << "Failed to parse parameter name. " << msg << std::endl;
+        return false;
+      case ParamMessageReader::BAD_STRING:
         std::cerr << "***ERROR*** RCSSParamParser. "
                   << "Failed to parse string parameter value for [" << name << "] in " << msg
                   << std::endl;
         return false;
-      }
-      value = msg.substr(end, close - end + 1);
-      pos = close + 1;
-    } else {
-      value = msg.substr(blank + 1, end - blank - 1);
-      pos = end;
+      default:
+        std::cerr << "***ERROR*** RCSSParamParser. "
+                  << "Failed to parse parameter value for [" << name << "] in " << msg << std::endl;
+        return false;
     }
-
-    M_params.emplace_back(name, cleanString(value));
   }
 }
 

@@ -1,8 +1,8 @@
 // Reader of the server's parameter messages: "(type (name value)(name "text")...)".
 //
-// The message is split into (name, value) pairs at construction; parse() hands them to a
-// map's options. A malformed message yields no pair at all. Lives for one message.
-// Single-threaded.
+// The message is split into (name, value) pairs at construction, by ParamMessageReader in the
+// server's spelling; parse() hands them to a map's options. A malformed message yields no pair at
+// all. Lives for one message. Single-threaded.
 #ifndef LUMO_PARAM_RCSS_PARAM_PARSER_H
 #define LUMO_PARAM_RCSS_PARAM_PARSER_H
 
@@ -35,7 +35,7 @@ class RCSSParamParser : public ParamParser {
   static std::string cleanString(std::string value);
 
  private:
-  bool parseMessage(const std::string& msg);
+  bool parseMessage(const char* msg);
 };
 
 }  // namespace lumo

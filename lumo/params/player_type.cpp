@@ -1,10 +1,8 @@
 #include "lumo/params/player_type.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include "lumo/geometry/byte_order.h"
 #include "lumo/geometry/fixed_point.h"
 #include "lumo/geometry/vector_2d.h"
+#include "lumo/param/param_message_reader.h"
 #include "lumo/params/param_text.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/server_param.h"
@@ -36,72 +35,15 @@ int to_count(const double value) {
   return static_cast<int>(value);
 }
 
-// Cursor over a NUL-terminated message.
-const char* skip_space(const char* p) {
-  while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) {
-    ++p;
-  }
-  return p;
-}
-
-// A word: characters other than white space and parentheses.
-const char* read_word(const char* p, std::string* word) {
-  const char* begin = p;
-  while (*p != '\0' && !std::isspace(static_cast<unsigned char>(*p)) && *p != '(' && *p != ')') {
-    ++p;
-  }
-  word->assign(begin, p);
-  return p;
-}
-
-// Reads "(" word integer ")" of the id group; null when it does not match.
-const char* read_id_group(const char* p, long* id) {
-  p = skip_space(p);
-  if (*p != '(') {
-    return nullptr;
-  }
-  p = skip_space(p + 1);
-  std::string word;
-  p = read_word(p, &word);
-  if (word.empty()) {
-    return nullptr;
-  }
-  p = skip_space(p);
+// The id of a player_type message's first group: a whole non-negative int.
+bool read_id(const std::string& text, int* id) {
   char* end = nullptr;
-  const long value = std::strtol(p, &end, 10);
-  if (end == p) {
-    return nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 0 || value > std::numeric_limits<int>::max()) {
+    return false;
   }
-  p = skip_space(end);
-  if (*p != ')') {
-    return nullptr;
-  }
-  *id = value;
-  return p + 1;
-}
-
-// Reads "(" name number ")"; null when it does not match or the name is too long.
-const char* read_value_group(const char* p, std::string* name, double* value) {
-  if (*p != '(') {
-    return nullptr;
-  }
-  p = skip_space(p + 1);
-  p = read_word(p, name);
-  if (name->empty() || name->size() > MAX_NAME_LENGTH) {
-    return nullptr;
-  }
-  p = skip_space(p);
-  char* end = nullptr;
-  const double number = std::strtod(p, &end);
-  if (end == p) {
-    return nullptr;
-  }
-  p = skip_space(end);
-  if (*p != ')') {
-    return nullptr;
-  }
-  *value = number;
-  return p + 1;
+  *id = static_cast<int>(value);
+  return true;
 }
 
 }  // namespace
@@ -175,25 +117,18 @@ void PlayerType::setDefault() {
 }
 
 void PlayerType::parseV8(const char* msg) {
-  // "(player_type (id N)(name value)...)"
-  const char* p = skip_space(msg);
-  long id = -1;
-  bool head_ok = *p == '(';
-  if (head_ok) {
-    p = skip_space(p + 1);
-    std::string type_word;
-    p = read_word(p, &type_word);
-    head_ok = type_word == "player_type";
-  }
-  if (head_ok) {
-    p = read_id_group(p, &id);
-    head_ok = p != nullptr && id >= 0 && id <= std::numeric_limits<int>::max();
-  }
-  if (!head_ok) {
+  // "(player_type (id N)(name value)...)", blanks allowed around every token.
+  ParamMessageReader reader(msg, ParamMessageReader::SPACED);
+  std::string word;
+  std::string name;
+  std::string value;
+  int id = -1;
+  if (!reader.readTypeWord(&word) || word != "player_type" ||
+      reader.next(&name, &value) != ParamMessageReader::PAIR || !read_id(value, &id)) {
     std::cerr << "PlayerType id read error. " << msg << std::endl;
     return;
   }
-  M_id = static_cast<int>(id);
+  M_id = id;
 
   struct Field {
     const char* name;
@@ -217,27 +152,22 @@ void PlayerType::parseV8(const char* msg) {
   };
 
   while (true) {
-    p = skip_space(p);
-    if (*p == ')' || *p == '\0') {
+    const ParamMessageReader::Result read = reader.next(&name, &value);
+    if (read == ParamMessageReader::END) {
       return;
     }
-
-    std::string name;
-    double value = 0.0;
-    const char* next = read_value_group(p, &name, &value);
-    if (next == nullptr) {
-      std::cerr << "PlayerType parameter read error: " << p << std::endl;
+    if (read != ParamMessageReader::PAIR || name.size() > MAX_NAME_LENGTH) {
+      std::cerr << "PlayerType parameter read error: " << reader.groupBegin() << std::endl;
       return;
     }
 
     const Field* field = std::find_if(std::begin(FIELDS), std::end(FIELDS),
                                       [&name](const Field& f) { return name == f.name; });
     if (field == std::end(FIELDS)) {
-      std::cerr << "player_type: param name error " << next << std::endl;
+      std::cerr << "player_type: param name error " << reader.pos() << std::endl;
       return;
     }
-    this->*(field->member) = value;
-    p = next;
+    this->*(field->member) = std::strtod(value.c_str(), nullptr);
   }
 }
 

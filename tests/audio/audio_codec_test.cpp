@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lumo/params/server_param.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ using lumo::Vector2D;
 const AudioCodec& codec() { return AudioCodec::i(); }
 
 // Runs f with the standard error stream captured and returns what was written.
-template <typename F>
-std::string stderrOf(F&& f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
-}
+using lumo_test::stderrOf;
 
 TEST(AudioCodecTest, AlphabetIndicesAndCharactersAreInverse) {
   EXPECT_EQ(AudioCodec::CHAR_SIZE, 74);

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lumo/audio/audio_memory.h"
 #include "lumo/audio/say_message_parser.h"
 #include "lumo/log/logger.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -20,40 +20,28 @@ using lumo::CoachAudioSensor;
 using lumo::GameTime;
 using lumo::Logger;
 
-template <typename F>
-std::string stderrOf(F&& f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
-}
+using lumo_test::stderrOf;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-// Switches the debug log on into a file of the build tree while it lives; text() flushes and
-// returns what was written so far.
+// Switches the debug log on into a scratch file while it lives; text() flushes and returns what
+// was written so far.
 class DebugLogCapture {
  public:
   explicit DebugLogCapture(const std::string& name)
-      : M_path(std::string(LUMO_BINARY_DIR) + "/" + name + ".log"), M_clock(0, 0) {
+      : M_path(M_dir.file(name + ".log")), M_clock(0, 0) {
     EXPECT_TRUE(lumo::dlog.open(M_path));
     lumo::dlog.setLogFlag(&M_clock, Logger::SENSOR | Logger::WORLD, true);
   }
   ~DebugLogCapture() {
     lumo::dlog.setLogFlag(&M_clock, Logger::SENSOR | Logger::WORLD, false);
     lumo::dlog.close();
-    std::remove(M_path.c_str());
   }
   std::string text() {
     lumo::dlog.flush();
-    return readFile(M_path);
+    return lumo_test::readWholeFile(M_path);
   }
 
  private:
+  const lumo_test::ScratchDir M_dir;
   std::string M_path;
   GameTime M_clock;
 };
@@ -167,11 +155,15 @@ TEST_F(CoachAudioSensorTest, ItemsBackToBackAndAnUnsupportedRest) {
 
 TEST_F(CoachAudioSensorTest, BadItemStopsTheTextAndKeepsWhatCameBefore) {
   M_sensor.setTeamName("T");
+  DebugLogCapture log("coach_audio_sensor_bad_item");
   const std::string err = stderrOf(
       [&] { M_sensor.parsePlayerMessage("(hear 8 (p \"T\" 4) \"wr,s_\")", GameTime(8, 0)); });
-  EXPECT_NE(err.find("RecoveryMessageParser::parser() Failed to read recovery rate [,s_]"),
-            std::string::npos)
-      << err;
+  // Reported once, by the codec that met the character; the parser's failure is in the log.
+  EXPECT_EQ(err,
+            "audio_codec: 245 ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported "
+            "character [,]\n");
+  EXPECT_NE(log.text().find("RecoveryMessageParser: Failed to decode Recovery Rate [,s_]"),
+            std::string::npos);
   EXPECT_EQ(M_memory->waitRequest().size(), 1u);
   EXPECT_TRUE(M_memory->recovery().empty());
   EXPECT_TRUE(M_memory->stamina().empty());
@@ -283,12 +275,7 @@ TEST_F(CoachAudioSensorTest, TrainerMessage) {
 TEST_F(CoachAudioSensorTest, RecordedGameHearLinesPassWithoutErrors) {
   M_sensor.setTeamName("DRAVIN_base");
   DebugLogCapture log("coach_audio_sensor_game14");
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/game14_left_player_hear.txt");
-  ASSERT_TRUE(in);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
+  const std::vector<std::string> lines = lumo_test::readDataLines("game14_left_player_hear.txt");
   ASSERT_EQ(lines.size(), 129u);
 
   int waits = 0;

@@ -11,6 +11,7 @@
 
 #include "lumo/audio/audio_codec.h"
 #include "lumo/params/server_param.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ using lumo::Vector2D;
 const GameTime NOW(42, 0);
 const GameTime NEVER(-1, 0);
 
-template <typename F>
-std::string stderrOf(F&& f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
-}
+using lumo_test::stderrOf;
 
 // Packs fields, most significant first, each below its radix, into one number.
 std::int64_t pack(std::initializer_list<std::pair<std::int64_t, std::int64_t>> radix_fields) {
@@ -293,80 +289,83 @@ TEST_F(SayMessageParserTest, ItemIsConsumedOnlyUpToItsLength) {
   EXPECT_EQ(M_memory->stamina().size(), 1u);
 }
 
+// Every failure is reported once, with one line: an item too short for its kind by its
+// parser; a body the codec cannot decode by the codec, which names what it could not read.
 TEST_F(SayMessageParserTest, FailuresReportAndStoreNothing) {
   const std::string ball = ballChars(Vector2D(), Vector2D());
+  const auto int64 = [](const std::string& body) {
+    return "audio_codec: 174 ***ERROR*** AudioCodec::decodeStrToInt64. Unexpected communication "
+           "message. [" +
+           body + "]\n";
+  };
+  const std::string percentage =
+      "audio_codec: 245 ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character "
+      "[,]\n";
   const struct {
     std::string text;
-    const char* report;
+    std::string report;
   } cases[] = {
-      {"b0000", "***ERROR*** BallMessageParser::parse() Illegal ball message [b0000]"},
-      {"b0000,", "***ERROR*** BallMessageParser::parse() Failed to decode ball [0000,]"},
-      {"p00000000", "PassMessageParser::parse() Illegal pass pass message [p00000000] len = 9"},
-      {"p000," + ball, "PassMessageParser::parse() Failed to parse [000,"},
-      {"p0001" + std::string("0000,"),
-       "***ERROR*** PassMessageParser::parse() Failed to decode "
-       "ball [0000,]"},
-      {"i5", "InterceptMessageParser::parse() Illegal message = [i5]"},
-      {"i0a", "InterceptMessageParser::parse()  Illegal player number. message = [0a]"},
-      {"in0", "InterceptMessageParser::parse()  Illegal player number. message = [n0]"},
-      {"i,0", "InterceptMessageParser::parse()  Illegal player number. message = [,0]"},
-      {"i5,", "InterceptMessageParser::parse()  Illegal cycle. message = [,]"},
-      {"g000", "GoalieMessageParser::parse(). Illegal message [g000] len = 4"},
-      {"g00,0", "GoalieMessageParser::parse() Failed to parse [00,0]"},
-      {"e000000", "Goalie1PlayerMessageParser::parse(). Illegal message [e000000] len = 7"},
-      {"e000000,", "Goalie1PlayerMessageParser::parse() Failed to parse [000000,]"},
-      {"o", "OffsideLineMessageParser::parse() Illegal message [o]"},
-      {"o,", "OffsideLineMessageParser::parse() Failed to read offside line"},
-      {"d", "DefenseLineMessageParser::parse() Illegal message [d]"},
-      {"d,", "AudioCodec::decodeCharToPercentage. Unsupported character [,]"},
-      {"h00", "PassRequestMessageParser::parse() Illegal pass request message [h00] len = 3"},
-      {"h0,0", "PassRequestMessage::parse() Failed to decode pass request potiiton. [0,0]"},
-      {"s", "StaminaMessageParser::parse() Illegal message [s]"},
-      {"r", "RecoveryMessageParser::parse() Illegal message [r]"},
-      {"r,", "RecoveryMessageParser::parser() Failed to read recovery rate [,]"},
-      {"D00", "DribbleMessageParser::parse() Illegal message [D00] len = 3"},
-      {"D0,0", "DribbleMessageParser::parse() Failed to parse [0,0]"},
-      {"G00000000", "BallGoalieMessageParser::parse() Illegal message [G00000000] len = 9"},
-      {"G00000000,", "BallGoalieMessageParser::parse() Failed to parse [00000000,]"},
-      {"P00", "OnePlayerMessageParser::parse() Illegal message [P00] len = 3"},
-      {"P0,0", "OnePlayerMessageParser::parse() Failed to parse [0,0]"},
-      {"Q00000", "TwoPlayerMessageParser::parse() Illegal message [Q00000] len = 6"},
-      {"Q00000,", "TwoPlayerMessageParser::parse() Failed to parse [00000,]"},
-      {"R00000000", "ThreePlayerMessageParser::parse() Illegal message [R00000000] len = 9"},
-      {"R00000000,", "ThreePlayerMessageParser::parse() Failed to parse [00000000,]"},
-      {"S000", "SelfMessageParser::parse() Illegal message [S000] len = 4"},
-      {"S000,", "SelfMessageParser::parse() Failed to parse [000,]"},
-      {"T000", "TeammateMessageParser::parse() Illegal message [T000] len = 4"},
-      {"T000,w", "TeammateMessageParser::parse() Failed to parse [000,w]"},
-      {"O000", "OpponentMessageParser::parse() Illegal message [O000] len = 4"},
-      {"O,000", "OpponentMessageParser::parse() Failed to parse [,000]"},
-      {"B00000000", "BallPlayerMessageParser::parse() Illegal message [B00000000] len = 9"},
-      {"B0000,0000",
-       "***ERROR*** BallPlayerMessageParser::parse() Failed to decode ball "
-       "[0000,0000]"},
-      {"B" + ball + "000,", "BallPlayerMessageParser::parse() Failed to parse [000,]"},
+      {"b0000", "***ERROR*** BallMessageParser::parse() Illegal ball message [b0000]\n"},
+      {"b0000,", int64("0000,")},
+      {"p00000000", "PassMessageParser::parse() Illegal pass pass message [p00000000] len = 9\n"},
+      {"p000," + ball, int64("000,")},
+      {"p0001" + std::string("0000,"), int64("0000,")},
+      {"i5", "InterceptMessageParser::parse() Illegal message = [i5]\n"},
+      {"i0a", "InterceptMessageParser::parse()  Illegal player number. message = [0a]\n"},
+      {"in0", "InterceptMessageParser::parse()  Illegal player number. message = [n0]\n"},
+      {"i,0", int64(",")},
+      {"i5,", int64(",")},
+      {"g000", "GoalieMessageParser::parse(). Illegal message [g000] len = 4\n"},
+      {"g00,0", int64("00,0")},
+      {"e000000", "Goalie1PlayerMessageParser::parse(). Illegal message [e000000] len = 7\n"},
+      {"e000000,", int64("000000,")},
+      {"o", "OffsideLineMessageParser::parse() Illegal message [o]\n"},
+      {"o,", percentage},
+      {"d", "DefenseLineMessageParser::parse() Illegal message [d]\n"},
+      {"d,", percentage},
+      {"h00", "PassRequestMessageParser::parse() Illegal pass request message [h00] len = 3\n"},
+      {"h0,0", int64("0,0")},
+      {"s", "StaminaMessageParser::parse() Illegal message [s]\n"},
+      {"r", "RecoveryMessageParser::parse() Illegal message [r]\n"},
+      {"r,", percentage},
+      {"D00", "DribbleMessageParser::parse() Illegal message [D00] len = 3\n"},
+      {"D0,0", int64("0,0")},
+      {"G00000000", "BallGoalieMessageParser::parse() Illegal message [G00000000] len = 9\n"},
+      {"G00000000,", int64("00000000,")},
+      {"P00", "OnePlayerMessageParser::parse() Illegal message [P00] len = 3\n"},
+      {"P0,0", int64("0,0")},
+      {"Q00000", "TwoPlayerMessageParser::parse() Illegal message [Q00000] len = 6\n"},
+      {"Q00000,", int64("00000,")},
+      {"R00000000", "ThreePlayerMessageParser::parse() Illegal message [R00000000] len = 9\n"},
+      {"R00000000,", int64("00000000,")},
+      {"S000", "SelfMessageParser::parse() Illegal message [S000] len = 4\n"},
+      {"S000,", int64("000,")},
+      {"T000", "TeammateMessageParser::parse() Illegal message [T000] len = 4\n"},
+      {"T000,w", int64("000,")},
+      {"O000", "OpponentMessageParser::parse() Illegal message [O000] len = 4\n"},
+      {"O,000", int64(",000")},
+      {"B00000000", "BallPlayerMessageParser::parse() Illegal message [B00000000] len = 9\n"},
+      {"B0000,0000", int64("0000,")},
+      {"B" + ball + "000,", int64("000,")},
   };
   for (const auto& c : cases) {
     int result = 0;
     const std::string err = stderrOf([&] { result = parse(c.text); });
     EXPECT_EQ(result, -1) << c.text;
-    EXPECT_NE(err.find(c.report), std::string::npos) << c.text << ": " << err;
-    EXPECT_EQ(err.back(), '\n') << c.text;
+    EXPECT_EQ(err, c.report) << c.text;
     EXPECT_EQ(M_memory->time(), NEVER) << c.text;
   }
 }
 
-TEST_F(SayMessageParserTest, StaminaOutsideTheAlphabetReportsTheCodecFirst) {
+// The codec meets the character outside its alphabet and says which it is; the stamina parser
+// only logs that it could not read the rate.
+TEST_F(SayMessageParserTest, StaminaOutsideTheAlphabetIsReportedOnceByTheCodec) {
   int result = 0;
   const std::string err = stderrOf([&] { result = parse("s,"); });
   EXPECT_EQ(result, -1);
-  const auto codec_report =
-      err.find("AudioCodec::decodeCharToPercentage. Unsupported character [,]");
-  const auto stamina_report =
-      err.find("StaminaMessageParser::parser() Failed to read stamina rate [,]");
-  ASSERT_NE(codec_report, std::string::npos) << err;
-  ASSERT_NE(stamina_report, std::string::npos) << err;
-  EXPECT_LT(codec_report, stamina_report);
+  EXPECT_EQ(err,
+            "audio_codec: 245 ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported "
+            "character [,]\n");
   EXPECT_TRUE(M_memory->stamina().empty());
 }
 

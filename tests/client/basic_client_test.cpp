@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +17,8 @@
 #include "lumo/client/soccer_agent.h"
 #include "lumo/compress/gzcompressor.h"
 #include "tests/support/loopback_udp.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -28,14 +28,8 @@ using lumo_test::LoopbackPeer;
 
 std::string withZero(const std::string& text) { return text + std::string(1, '\0'); }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string tempPath(const std::string& name) {
-  return testing::TempDir() + "basic_client_test_" + std::to_string(::getpid()) + "_" + name;
-}
+using lumo_test::readWholeFile;
+using lumo_test::stderrOf;
 
 // An agent whose hooks record what the loop did and run the test's script.
 class ScriptedAgent : public lumo::SoccerAgent {
@@ -169,9 +163,10 @@ TEST_F(ConnectedClientTest, FollowsTheReplyPortAndIgnoresOtherAddresses) {
   ASSERT_TRUE(intruder.sendTo(withZero("(hear 1 referee time_over)"), clientPort()));
   ASSERT_TRUE(server.sendText("(think)"));
 
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture foreign;
   ASSERT_EQ(client.recvMessage(), 8);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("127.0.0.2"), std::string::npos);
+  foreign.stop();
+  EXPECT_NE(foreign.err().find("127.0.0.2"), std::string::npos);
   EXPECT_EQ(client.message(), "(think)");
   EXPECT_EQ(client.recvMessage(), 0);
 
@@ -201,9 +196,10 @@ TEST_F(ConnectedClientTest, DatagramsFillingTheReceiveAreaAreKeptWithinIt) {
   // Without room for its zero byte the message may have been cut: it is dropped.
   ASSERT_TRUE(server.send(full));
   ASSERT_TRUE(server.sendText("(think)"));
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture unterminated;
   ASSERT_EQ(client.recvMessage(), 8);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  unterminated.stop();
+  EXPECT_EQ(unterminated.err(),
             "***ERROR*** BasicClient::recvMessage() a message of 8192 bytes without its "
             "terminating zero byte. dropped.\n");
   EXPECT_EQ(client.message(), "(think)");
@@ -214,9 +210,8 @@ TEST_F(ConnectedClientTest, DatagramsFillingTheReceiveAreaAreKeptWithinIt) {
 
   ASSERT_TRUE(server.send(too_long));
   ASSERT_TRUE(server.sendText("(think)"));
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(client.recvMessage(), 8);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("***ERROR***"), std::string::npos);
+  EXPECT_NE(stderrOf([&] { EXPECT_EQ(client.recvMessage(), 8); }).find("***ERROR***"),
+            std::string::npos);
   EXPECT_EQ(client.message(), "(think)");
 }
 
@@ -248,9 +243,7 @@ TEST_F(ConnectedClientTest, DropsADecompressionBombAndReadsTheNextMessage) {
   ASSERT_TRUE(server.send(bomb));
   ASSERT_TRUE(server.send(lumo_test::zlibDeflate(withZero("(think)"), 9)));
 
-  testing::internal::CaptureStderr();
-  EXPECT_GT(client.recvMessage(), 0);
-  const std::string report = testing::internal::GetCapturedStderr();
+  const std::string report = stderrOf([&] { EXPECT_GT(client.recvMessage(), 0); });
   EXPECT_EQ(client.message(), "(think)");
   EXPECT_NE(report.find("***ERROR***"), std::string::npos);
   EXPECT_NE(report.find("65536"), std::string::npos);
@@ -269,9 +262,7 @@ TEST_F(ConnectedClientTest, DropsAMessageCutShortAndReadsTheNext) {
     ASSERT_TRUE(server.send(wire));
     ASSERT_TRUE(
         server.send(level > 0 ? lumo_test::zlibDeflate(withZero(view), level) : withZero(view)));
-    testing::internal::CaptureStderr();
-    EXPECT_GT(client.recvMessage(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(stderrOf([&] { EXPECT_GT(client.recvMessage(), 0); }),
               "***ERROR*** BasicClient::recvMessage() a message of " + std::to_string(wire.size()) +
                   " bytes without its terminating zero byte. dropped.\n");
     EXPECT_EQ(client.message(), view);
@@ -281,9 +272,8 @@ TEST_F(ConnectedClientTest, DropsAMessageCutShortAndReadsTheNext) {
 TEST(BasicClientTest, ConnectToAnUnknownHostLeavesTheServerNotAlive) {
   BasicClient client;
   client.setServerAlive(true);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(client.connectTo("no-such-host.invalid", 6002, 50));
-  const std::string report = testing::internal::GetCapturedStderr();
+  const std::string report =
+      stderrOf([&] { EXPECT_FALSE(client.connectTo("no-such-host.invalid", 6002, 50)); });
   // Reported once, by the socket that knows the cause; the client only passes it on.
   EXPECT_EQ(report.rfind("***ERROR*** BasicSocket::setAddr() failed to find host ", 0), 0u)
       << report;
@@ -307,9 +297,7 @@ TEST(BasicClientTest, RefusesIntervalsBelowTenMilliseconds) {
   for (const Case& c : cases) {
     BasicClient client;
     client.setIntervalMSec(100);
-    testing::internal::CaptureStderr();
-    client.setIntervalMSec(c.value);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report) << c.value;
+    EXPECT_EQ(stderrOf([&] { client.setIntervalMSec(c.value); }), c.report) << c.value;
     EXPECT_EQ(client.intervalMSec(), 100) << c.value;
   }
 
@@ -322,9 +310,7 @@ TEST(BasicClientTest, RefusesCompressionLevelsOutsideZeroToNine) {
   BasicClient client;
   EXPECT_EQ(client.setCompressionLevel(9), 0);
   for (int level : {10, -1}) {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(client.setCompressionLevel(level), 9) << level;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(stderrOf([&] { EXPECT_EQ(client.setCompressionLevel(level), 9) << level; }),
               "***ERROR*** unsupported compression level " + std::to_string(level) + "\n");
     EXPECT_EQ(client.compressionLevel(), 9) << level;
   }
@@ -332,7 +318,8 @@ TEST(BasicClientTest, RefusesCompressionLevelsOutsideZeroToNine) {
 }
 
 TEST(BasicClientTest, OfflineClientLogStartsWithTheLastMessageAndMarksThinks) {
-  const std::string path = tempPath("recorded.ocl");
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.file("recorded.ocl");
   {
     FakeServer server;
     BasicClient client;
@@ -351,7 +338,7 @@ TEST(BasicClientTest, OfflineClientLogStartsWithTheLastMessageAndMarksThinks) {
     ASSERT_GT(client.recvMessage(), 0);
   }  // the client's destruction flushes the log
 
-  EXPECT_EQ(readFile(path),
+  EXPECT_EQ(readWholeFile(path),
             "(init l ok)\n"
             "(ok team_names (team l DRAVIN_base) (team r RIVAL))\n\n"
             "(think)\n"
@@ -367,10 +354,10 @@ TEST(BasicClientTest, OfflineReplaySkipsBlankLinesAndEndsAfterTheLastLine) {
     plain += line + "\n";
     spaced += line + "\n\n\n";
   }
-  const std::string plain_path = tempPath("plain.ocl");
-  const std::string spaced_path = tempPath("spaced.ocl");
-  std::ofstream(plain_path) << plain;
-  std::ofstream(spaced_path) << spaced.substr(0, spaced.size() - 1);  // no final line end
+  const lumo_test::ScratchDir scratch;
+  const std::string plain_path = scratch.write("plain.ocl", plain);
+  const std::string spaced_path =
+      scratch.write("spaced.ocl", spaced.substr(0, spaced.size() - 1));  // no final line end
 
   for (const std::string& path : {plain_path, spaced_path}) {
     BasicClient client;
@@ -430,13 +417,14 @@ TEST_F(ExitSignalTest, SignalDuringTheWaitEndsTheRunWithoutASelectReport) {
     }
   };
 
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture;
   client.run(&agent);
   done = true;
   if (sender.joinable()) {
     sender.join();
   }
-  const std::string report = testing::internal::GetCapturedStderr();
+  capture.stop();
+  const std::string report = capture.err();
 
   EXPECT_EQ(report, "Killed. Exiting...\n");
   EXPECT_EQ(lumo::exitSignal(), SIGUSR1);
@@ -455,8 +443,8 @@ TEST_F(ExitSignalTest, SignalStopsTheLoopBeforeItsNextStep) {
   const Case cases[] = {{"online, in the time-out hook", BasicClient::ONLINE, false, 1, 1},
                         {"offline, in the replay hook", BasicClient::OFFLINE, false, 1, 1},
                         {"pending before the run", BasicClient::ONLINE, true, 0, 0}};
-  const std::string path = tempPath("signal.ocl");
-  std::ofstream(path) << "(think)\n(think)\n(think)\n";
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.write("signal.ocl", "(think)\n(think)\n(think)\n");
 
   for (const Case& c : cases) {
     lumo::clearExitSignal();
@@ -477,9 +465,7 @@ TEST_F(ExitSignalTest, SignalStopsTheLoopBeforeItsNextStep) {
       ::raise(SIGUSR1);
     }
 
-    testing::internal::CaptureStderr();
-    client.run(&agent);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Killed. Exiting...\n") << c.name;
+    EXPECT_EQ(stderrOf([&] { client.run(&agent); }), "Killed. Exiting...\n") << c.name;
     EXPECT_EQ(agent.start_count, c.starts) << c.name;
     EXPECT_EQ(agent.timeouts.size() + agent.messages.size(), c.hooks_run) << c.name;
     EXPECT_EQ(agent.exit_count, 1) << c.name;

@@ -8,6 +8,7 @@
 #include "lumo/client/basic_client.h"
 #include "lumo/client/version.h"
 #include "lumo/param/cmd_line_parser.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ TEST(SoccerAgentTest, InitPrintsTheBannerAndHandsTheArgumentsToTheOptionReader) 
   RecordingAgent agent(true);
   EXPECT_EQ(agent.client(), nullptr);
 
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(agent.init(&client, 4, ARGV));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), lumo::copyright());
+  EXPECT_EQ(lumo_test::stdoutOf([&] { EXPECT_TRUE(agent.init(&client, 4, ARGV)); }),
+            lumo::copyright());
 
   EXPECT_EQ(agent.client(), &client);
   const std::list<std::string> expected = {"--team_name", "RIVAL", "-p", "6001"};
@@ -54,9 +54,7 @@ TEST(SoccerAgentTest, RefusedOptionsMarkTheClientNotAlive) {
   client.setServerAlive(true);
   RecordingAgent agent(false);
 
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(agent.init(&client, 1, ARGV));
-  testing::internal::GetCapturedStdout();
+  lumo_test::stdoutOf([&] { EXPECT_FALSE(agent.init(&client, 1, ARGV)); });
   EXPECT_FALSE(client.isServerAlive());
 }
 

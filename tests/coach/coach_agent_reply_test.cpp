@@ -11,6 +11,7 @@
 #include "lumo/params/server_param.h"
 #include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -82,9 +83,7 @@ TEST_F(CoachAgentReplyTest, AcknowledgementsPrintTheirLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
-    testing::internal::CaptureStdout();
-    s.deliver({c.reply});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(lumo_test::stdoutOf([&] { s.deliver({c.reply}); }), c.out);
   }
   EXPECT_TRUE(s.agent().teamGraphicOKSet().empty());
   EXPECT_EQ(s.agent().world().playerTypeId(LEFT, 2), 0);  // the notice books a change, not the ok
@@ -93,17 +92,14 @@ TEST_F(CoachAgentReplyTest, AcknowledgementsPrintTheirLines) {
 TEST_F(CoachAgentReplyTest, TeamNamesReplySetsTheNames) {
   Session s;
   registerAs(s);
-  testing::internal::CaptureStdout();
-  s.deliver({"(ok team_names (team l DRAVIN_base) (team r RIVAL))\n"});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(lumo_test::stdoutOf(
+                [&] { s.deliver({"(ok team_names (team l DRAVIN_base) (team r RIVAL))\n"}); }),
             "DRAVIN_base coach: [-1, 0] recv (ok team_names (team l DRAVIN_base) (team r "
             "RIVAL))\n\n");
   EXPECT_EQ(s.agent().world().teamNameLeft(), "DRAVIN_base");
   EXPECT_EQ(s.agent().world().teamNameRight(), "RIVAL");
 
-  testing::internal::CaptureStdout();
-  s.deliver({"(ok team_names (team l OTHER))"});
-  testing::internal::GetCapturedStdout();
+  lumo_test::stdoutOf([&] { s.deliver({"(ok team_names (team l OTHER))"}); });
   EXPECT_EQ(s.agent().world().teamNameLeft(), "OTHER");
   EXPECT_EQ(s.agent().world().teamNameRight(), "RIVAL");
 }
@@ -131,9 +127,7 @@ TEST_F(CoachAgentReplyTest, TypeChangeNoticesAreBookedBySide) {
     EXPECT_EQ(s.agent().world().playerTypeId(side.theirs, 4), -1);
     EXPECT_EQ(s.agent().world().playerTypeId(side.ours, 4), 2);
 
-    testing::internal::CaptureStderr();
-    s.deliver({"(change_player_type x)"});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] { s.deliver({"(change_player_type x)"}); }),
               " ***ERROR*** parse error. (change_player_type x)\n");
   }
 }
@@ -144,9 +138,7 @@ TEST_F(CoachAgentReplyTest, NoticesGoToTheErrorStream) {
   for (const char* m : {"(error unknown_command)", "(warning no_subs_left)", "(score 10 1 0)",
                         "(include something)"}) {
     SCOPED_TRACE(m);
-    testing::internal::CaptureStderr();
-    s.deliver({m});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] { s.deliver({m}); }),
               std::string("DRAVIN_base coach: [-1, 0] recv ") + m + "\n");
   }
   EXPECT_TRUE(s.client().isServerAlive());
@@ -161,34 +153,31 @@ TEST_F(CoachAgentReplyTest, RefereeCardsTrainingAndUnknownWords) {
   EXPECT_TRUE(s.agent().world().isYellowCarded(RIGHT, 7));
   EXPECT_TRUE(s.agent().world().isRedCarded(LEFT, 3));
 
-  testing::internal::CaptureStderr();
-  s.deliver({"(hear 1 referee yellow_card_q)"});
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err =
+      lumo_test::stderrOf([&] { s.deliver({"(hear 1 referee yellow_card_q)"}); });
   // Reported once, where the word is read; the world model is not asked to refuse it again.
   EXPECT_EQ(err,
             "DRAVIN_base coach: [1, 0] could not parse the yellow card message [(hear 1 "
             "referee yellow_card_q)]\n");
-  testing::internal::CaptureStderr();
-  s.deliver({"(hear 1 referee red_card_x)"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { s.deliver({"(hear 1 referee red_card_x)"}); }),
             "DRAVIN_base coach: [1, 0] could not parse the red card message [(hear 1 "
             "referee red_card_x)]\n");
 
   s.deliver({"(hear 1 referee training)"});
   EXPECT_EQ(s.agent().world().trainingTime(), lumo::GameTime(1, 0));
 
-  testing::internal::CaptureStderr();
-  s.deliver({"(hear 1 referee no_such_mode)", "(hear 1 referee )"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              s.deliver({"(hear 1 referee no_such_mode)", "(hear 1 referee )"});
+            }),
             "DRAVIN_base coach: [1, 0] Unknown playmode string.no_such_mode\n"
             "DRAVIN_base coach: [1, 0] ***ERROR*** Failed to scan playmode.(hear 1 referee )\n");
 
   // The sender is the word after the cycle: a lone cycle has none, a longer word is not the
   // referee, and the trainer is not followed.
   const auto mode_before = s.agent().world().gameMode().type();
-  testing::internal::CaptureStderr();
-  s.deliver({"(hear 1 ", "(hear 1 refereex drop_ball)", "(hear 1 coach drop_ball)"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              s.deliver({"(hear 1 ", "(hear 1 refereex drop_ball)", "(hear 1 coach drop_ball)"});
+            }),
             "DRAVIN_base coach: [1, 0] Error. failed to parse audio sender. [(hear 1 \n");
   EXPECT_EQ(s.agent().world().gameMode().type(), mode_before);
 
@@ -227,9 +216,9 @@ TEST_F(CoachAgentReplyTest, ChangePlayerTypeRefusesBadNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(s.agent().doChangePlayerType(c.unum, c.type));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_EQ(
+        lumo_test::stderrOf([&] { EXPECT_FALSE(s.agent().doChangePlayerType(c.unum, c.type)); }),
+        c.err);
   }
   EXPECT_TRUE(s.sent().empty());
 
@@ -259,9 +248,7 @@ TEST_F(CoachAgentReplyTest, FreeformLengthAndQuotes) {
   int sent_count = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.msg);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(s.agent().doSayFreeform(c.msg), c.ok);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_EQ(s.agent().doSayFreeform(c.msg), c.ok); }), c.err);
     if (c.ok) {
       ++sent_count;
       EXPECT_EQ(s.sent(), Messages{"(say (freeform \"" + c.msg + "\"))"});
@@ -292,9 +279,8 @@ TEST_F(CoachAgentReplyTest, FreeformFollowsThePlayModeRules) {
 
     s.deliver({"(hear 0 referee kick_off_l)", goaliesView(1), "(hear 1 referee play_on)",
                goaliesView(2)});
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(s.agent().doSayFreeform("hello"));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err =
+        lumo_test::stderrOf([&] { EXPECT_FALSE(s.agent().doSayFreeform("hello")); });
     EXPECT_NE(
         err.find(std::string(c.version) == "6"
                      ? "DRAVIN_base coach: [2, 0] ***WARNING*** cannot send message while "
@@ -321,9 +307,8 @@ TEST_F(CoachAgentReplyTest, TeamGraphicCallsAreLimitedPerTimeAndAgent) {
   for (int i = 0; i < 32; ++i) {
     EXPECT_TRUE(a.agent().doTeamGraphic(0, 0, graphic)) << i;
   }
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(a.agent().doTeamGraphic(0, 0, graphic));  // the 33rd at this time, silently
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // The 33rd at this time is refused silently.
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(a.agent().doTeamGraphic(0, 0, graphic)); }), "");
   const Messages uploads = a.sent();
   ASSERT_EQ(uploads.size(), 32u);
   EXPECT_EQ(uploads.front(),
@@ -335,9 +320,7 @@ TEST_F(CoachAgentReplyTest, TeamGraphicCallsAreLimitedPerTimeAndAgent) {
 
   // A missing tile counts as a call and is reported.
   a.deliver({goaliesView(0)});
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(a.agent().doTeamGraphic(1, 0, graphic));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(a.agent().doTeamGraphic(1, 0, graphic)); }),
             "DRAVIN_base coach: [0, 2] ***WARNING*** The xpm tile (1,0) does not found in the "
             "team graphic.\n");
   for (int i = 1; i < 32; ++i) {

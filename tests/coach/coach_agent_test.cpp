@@ -11,6 +11,7 @@
 #include "lumo/world/global_visual_sensor.h"
 #include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -85,9 +86,7 @@ TEST_F(CoachAgentTest, CompressionStartsWhenTheServerConfirmsIt) {
   EXPECT_EQ(s.sent(), (Messages{"(eye on)", "(compression 3)"}));
   EXPECT_EQ(s.agent().world().ourSide(), lumo::RIGHT);
 
-  testing::internal::CaptureStdout();
-  s.deliver({"(ok compression 3)"});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(lumo_test::stdoutOf([&] { s.deliver({"(ok compression 3)"}); }),
             "DRAVIN_base coach: [-1, 0] set compression level 3\n");
   EXPECT_EQ(s.client().compressionLevel(), 3);
 
@@ -114,9 +113,7 @@ TEST_F(CoachAgentTest, UnexpectedOrUnreadableInitReplyEndsTheRun) {
     SCOPED_TRACE(c.reply);
     Session s;
     ASSERT_TRUE(s.started());
-    testing::internal::CaptureStderr();
-    s.deliver({c.reply});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_EQ(lumo_test::stderrOf([&] { s.deliver({c.reply}); }), c.err);
     EXPECT_FALSE(s.client().isServerAlive());
     EXPECT_TRUE(s.sent().empty());  // no "(eye on)"
   }
@@ -129,17 +126,14 @@ TEST_F(CoachAgentTest, RefusedRegistrationEndsTheRunAtOnce) {
     SCOPED_TRACE(reply);
     Session s;
     ASSERT_TRUE(s.started());
-    testing::internal::CaptureStderr();
-    s.deliver({reply});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] { s.deliver({reply}); }),
               std::string("DRAVIN_base coach: [-1, 0] recv ") + reply +
                   "\nDRAVIN_base coach: ***ERROR*** the server refused the registration. Exit.\n");
     EXPECT_FALSE(s.client().isServerAlive());
 
     // No waiting for the server-down rule, and no goodbye to a server that never took us.
-    testing::internal::CaptureStdout();
-    s.agent().handleExit();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "DRAVIN_base coach: finished.\n");
+    EXPECT_EQ(lumo_test::stdoutOf([&] { s.agent().handleExit(); }),
+              "DRAVIN_base coach: finished.\n");
     EXPECT_TRUE(s.sent().empty());
   }
 }
@@ -172,9 +166,9 @@ TEST_F(CoachAgentTest, ReturnFromStoppedClock) {
     s.deliver(messages);
     ASSERT_EQ(s.agent().decisions.back(), GameTime(5, 3));
 
-    testing::internal::CaptureStderr();
-    s.deliver({goaliesView(c.next_cycle), "(think)"});
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = lumo_test::stderrOf([&] {
+      s.deliver({goaliesView(c.next_cycle), "(think)"});
+    });
     EXPECT_EQ(s.agent().decisions.back(), GameTime(c.next_cycle, 0));
     const std::string line =
         "coach: server cycle stopped mode: previous server time is incorrect?? [5, 3] -> " +
@@ -187,9 +181,9 @@ TEST_F(CoachAgentTest, ParserThatSkipsStepsIsReported) {
   Session s;
   registerLeft(s);
   s.deliver({goaliesView(0), "(hear 0 referee kick_off_l)", goaliesView(1), "(think)"});
-  testing::internal::CaptureStderr();
-  s.deliver({goaliesView(2), goaliesView(3), goaliesView(4), "(think)"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              s.deliver({goaliesView(2), goaliesView(3), goaliesView(4), "(think)"});
+            }),
             "DRAVIN_base coach: parser used several steps -- missed an action!  received4 "
             "messages     start time=[1, 0] end time=[4, 0]\n");
   EXPECT_EQ(s.agent().decisions.back(), GameTime(4, 0));
@@ -276,9 +270,7 @@ TEST_F(CoachAgentTest, SilentServerIsProbedWithoutEyeThenGivenUp) {
     }
     EXPECT_EQ(s.sent(), Messages(c.probes, "(check_ball)"));
 
-    testing::internal::CaptureStdout();
-    s.agent().handleTimeout(++count, c.fatal_wait);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_EQ(lumo_test::stdoutOf([&] { s.agent().handleTimeout(++count, c.fatal_wait); }), c.line);
     EXPECT_FALSE(s.client().isServerAlive());
     EXPECT_TRUE(s.sent().empty());
   }
@@ -296,18 +288,14 @@ TEST_F(CoachAgentTest, GameEndSendsOneByeAndEndsTheRun) {
   EXPECT_EQ(s.sent(), Messages{"(bye)"});
   EXPECT_FALSE(s.client().isServerAlive());
 
-  testing::internal::CaptureStdout();
-  s.agent().handleExit();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DRAVIN_base coach: finished.\n");
+  EXPECT_EQ(lumo_test::stdoutOf([&] { s.agent().handleExit(); }), "DRAVIN_base coach: finished.\n");
   EXPECT_TRUE(s.sent().empty());  // no second "(bye)"
 }
 
 TEST_F(CoachAgentTest, ExitSaysGoodbyeToALiveServer) {
   Session s;
   registerLeft(s);
-  testing::internal::CaptureStdout();
-  s.agent().handleExit();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "DRAVIN_base coach: finished.\n");
+  EXPECT_EQ(lumo_test::stdoutOf([&] { s.agent().handleExit(); }), "DRAVIN_base coach: finished.\n");
   EXPECT_EQ(s.sent(), Messages{"(bye)"});
   EXPECT_FALSE(s.client().isServerAlive());
 }
@@ -317,10 +305,8 @@ TEST_F(CoachAgentTest, UnsupportedMessagesAreReported) {
   registerLeft(s);
   for (const char* m : {"(see_globalx 3)", "(foo bar)", "see_global 3", "(hear)"}) {
     SCOPED_TRACE(m);
-    testing::internal::CaptureStderr();
-    s.deliver({m});
     EXPECT_EQ(
-        testing::internal::GetCapturedStderr(),
+        lumo_test::stderrOf([&] { s.deliver({m}); }),
         std::string("DRAVIN_base coach: [-1, 0] received unsupported Message : [") + m + "]\n");
   }
 }
@@ -340,20 +326,20 @@ TEST_F(CoachAgentTest, UnprintableMessagesAreRefusedWithOneEscapedLine) {
     SCOPED_TRACE(c.shown);
     Session s;
     registerLeft(s);
-    testing::internal::CaptureStderr();
-    s.deliver({c.message, "(think)"});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] {
+                s.deliver({c.message, "(think)"});
+              }),
               "DRAVIN_base coach: [-1, 0] received unprintable Message : [" + c.shown + "]\n");
     EXPECT_EQ(s.agent().decisions.size(), 1u);  // the think after it still counts
   }
   // The team_names reply ends with a line end of its own and is read as usual.
   Session s;
   registerLeft(s);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture(lumo_test::OutputCapture::BOTH);
   s.deliver({"(ok team_names (team l DRAVIN_base) (team r RIVAL))\n"});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(" recv (ok team_names"), std::string::npos);
+  capture.stop();
+  EXPECT_EQ(capture.err(), "");
+  EXPECT_NE(capture.out().find(" recv (ok team_names"), std::string::npos);
   EXPECT_EQ(s.agent().world().teamNameRight(), "RIVAL");
 }
 
@@ -364,10 +350,8 @@ TEST_F(CoachAgentTest, MalformedTimesAreReportedAndChangeNothing) {
   for (const char* m : {"(see_global x)", "(hear  )", "(hear referee play_on)",
                         "(hear 99999999999999999999 referee play_on)", "(see_global -3 )"}) {
     SCOPED_TRACE(m);
-    testing::internal::CaptureStderr();
-    s.deliver({m});
     EXPECT_EQ(
-        testing::internal::GetCapturedStderr(),
+        lumo_test::stderrOf([&] { s.deliver({m}); }),
         std::string("DRAVIN_base coach:[0, 1] ***ERROR*** failed to parse time msg=[") + m + "]\n");
   }
   s.deliver({"(think)"});
@@ -390,9 +374,7 @@ TEST_F(CoachAgentTest, CycleNumbersAreReadAsTheCLibraryScansThem) {
     Session s;
     registerLeft(s);
     s.deliver({goaliesView(0)});
-    testing::internal::CaptureStderr();
-    s.deliver({c.hear});
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = lumo_test::stderrOf([&] { s.deliver({c.hear}); });
     EXPECT_EQ(err.substr(0, err.find('\n') + 1),
               "coach: server cycle stopped mode: previous server time is incorrect?? [0, 1] -> " +
                   std::to_string(c.cycle) + "\n");
@@ -412,11 +394,10 @@ TEST_F(CoachAgentTest, HelpAndUnsupportedVersionsStopBeforeConnecting) {
     lumo::BasicClient client;
     RecordingAgent agent;
     const lumo_test::ArgVector argv(c.args);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    lumo_test::OutputCapture capture(lumo_test::OutputCapture::BOTH);
     EXPECT_EQ(agent.init(&client, argv.argc(), argv.argv()), c.ok);
-    testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+    capture.stop();
+    const std::string err = capture.err();
     if (c.args.front() == "--help" || c.ok) {
       EXPECT_EQ(err, "");
     } else {

@@ -10,14 +10,14 @@
 
 #include "lumo/graphic/team_graphic.h"
 #include "lumo/params/player_param.h"
-#include "tests/support/cerr_capture.h"
 #include "tests/support/coach_fixtures.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
 using namespace lumo;
 
-using lumo_test::CerrCapture;
+using lumo_test::OutputCapture;
 
 // Announces `n` player types for the life of the object, then restores the defaults.
 class PlayerTypesGuard {
@@ -78,11 +78,11 @@ TEST(CoachCommandTest, TextsNamesAndKinds) {
       {std::make_shared<CoachDoneCommand>(), CoachCommand::DONE, "done", "(done)"},
   };
   for (const Case& c : cases) {
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_EQ(text(*c.command), c.text);
     EXPECT_EQ(c.command->type(), c.type) << c.text;
     EXPECT_EQ(c.command->name(), c.name) << c.text;
-    EXPECT_EQ(err.text(), "") << c.text;
+    EXPECT_EQ(err.err(), "") << c.text;
   }
   EXPECT_EQ(CoachCommand::INIT, 0);
   EXPECT_EQ(CoachCommand::TEAM_GRAPHIC, 9);
@@ -105,22 +105,22 @@ TEST(CoachCommandTest, ChangePlayerTypeNeedsAKnownTypeId) {
       {12, 3, "(change_player_type 12 3)", ""},
   };
   for (const Case& c : with_default_types) {
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_EQ(text(CoachChangePlayerTypeCommand(c.unum, c.type)), c.text)
         << c.unum << " " << c.type;
-    EXPECT_EQ(err.text(), c.error) << c.unum << " " << c.type;
+    EXPECT_EQ(err.err(), c.error) << c.unum << " " << c.type;
   }
 
   PlayerTypesGuard eighteen(18);
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_EQ(text(CoachChangePlayerTypeCommand(4, 7)), "(change_player_type 4 7)");
   EXPECT_EQ(text(CoachChangePlayerTypeCommand(4, 17)), "(change_player_type 4 17)");
   EXPECT_EQ(text(CoachChangePlayerTypeCommand(4, 18)), "");
-  EXPECT_EQ(err.text(), "CoachChangePlayerTypeCommand: illegal type Id18\n");
+  EXPECT_EQ(err.err(), "CoachChangePlayerTypeCommand: illegal type Id18\n");
 }
 
 TEST(CoachCommandTest, ChangePlayerTypesAddValidatesAndOverwrites) {
-  CerrCapture err;
+  OutputCapture err;
   CoachChangePlayerTypesCommand command(3, 1);
   command.add(0, 1);
   command.add(12, 1);
@@ -128,7 +128,7 @@ TEST(CoachCommandTest, ChangePlayerTypesAddValidatesAndOverwrites) {
   command.add(5, -1);
   command.add(5, 2);
   command.add(3, 4);
-  EXPECT_EQ(err.text(),
+  EXPECT_EQ(err.err(),
             "CoachChangePlayerTypesCommand::add() Illegal player number 0\n"
             "CoachChangePlayerTypesCommand::add() Illegal player number 12\n"
             "CoachChangePlayerTypesCommand::add() Illegal player type id 7\n"
@@ -139,10 +139,10 @@ TEST(CoachCommandTest, ChangePlayerTypesAddValidatesAndOverwrites) {
 }
 
 TEST(CoachCommandTest, ChangePlayerTypesListGoesThroughAdd) {
-  CerrCapture err;
+  OutputCapture err;
   const CoachChangePlayerTypesCommand command(
       std::vector<std::pair<int, int>>{{3, 1}, {3, 2}, {0, 1}});
-  EXPECT_EQ(err.text(),
+  EXPECT_EQ(err.err(),
             "CoachChangePlayerTypesCommand::add() unum 3 is already registered. overwritten.\n"
             "CoachChangePlayerTypesCommand::add() Illegal player number 0\n");
   EXPECT_EQ(text(command), "(change_player_types (3 2))");
@@ -150,10 +150,10 @@ TEST(CoachCommandTest, ChangePlayerTypesListGoesThroughAdd) {
 
 TEST(CoachCommandTest, ChangePlayerTypesEmptyOrStaleData) {
   {
-    CerrCapture err;
+    OutputCapture err;
     const CoachChangePlayerTypesCommand empty(std::vector<std::pair<int, int>>{});
     EXPECT_EQ(text(empty), "");
-    EXPECT_EQ(err.text(), "CoachChangePlayerTypesCommand::toStr()  Empty data!\n");
+    EXPECT_EQ(err.err(), "CoachChangePlayerTypesCommand::toStr()  Empty data!\n");
   }
 
   std::unique_ptr<CoachChangePlayerTypesCommand> command;
@@ -163,19 +163,19 @@ TEST(CoachCommandTest, ChangePlayerTypesEmptyOrStaleData) {
         std::vector<std::pair<int, int>>{{2, 10}, {4, 1}});
   }
   // Back to 7 types: the pair with type 10 is skipped silently when written.
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_EQ(text(*command), "(change_player_types (4 1))");
-  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(err.err(), "");
 }
 
 TEST(CoachCommandTest, TeamGraphicLinesAreLimited) {
-  CerrCapture err;
+  OutputCapture err;
   const CoachTeamGraphicCommand command(1u, 2u, std::vector<std::string>(9, "0123456789"));
   std::string expected_err = "team_graphic: xpm over flow\n";
   for (int i = 0; i < 8; ++i) {
     expected_err += "team_graphic: xpm line over flow\n";
   }
-  EXPECT_EQ(err.text(), expected_err);
+  EXPECT_EQ(err.err(), expected_err);
 
   std::string expected = "(team_graphic (1 2";
   for (int i = 0; i < 8; ++i) {
@@ -185,10 +185,10 @@ TEST(CoachCommandTest, TeamGraphicLinesAreLimited) {
   EXPECT_EQ(text(command), expected);
 
   // Exactly 8 lines of 8 characters pass untouched.
-  CerrCapture quiet;
+  OutputCapture quiet;
   const CoachTeamGraphicCommand full(0u, 0u, std::vector<std::string>(8, "abcdefgh"));
   EXPECT_EQ(full.xpmLines(), std::vector<std::string>(8, "abcdefgh"));
-  EXPECT_EQ(quiet.text(), "");
+  EXPECT_EQ(quiet.err(), "");
 }
 
 TEST(CoachCommandTest, FreeformTextDependsOnVersion) {

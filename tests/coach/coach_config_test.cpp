@@ -14,7 +14,8 @@
 #include "lumo/param/cmd_line_parser.h"
 #include "lumo/param/conf_file_parser.h"
 #include "lumo/param/param_map.h"
-#include "tests/support/cerr_capture.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using lumo::CoachConfig;
 using lumo::ConfFileParser;
 using lumo::ParamMap;
 
-using lumo_test::CerrCapture;
+using lumo_test::OutputCapture;
 
 const char* const kOptionOrder[] = {
     "team_name",
@@ -206,8 +207,9 @@ TEST(CoachConfigTest, SwitchesAndBoolValues) {
 }
 
 TEST(CoachConfigTest, CommandLineOverridesConfigurationFile) {
-  const std::string path = std::string(LUMO_BINARY_DIR) + "/coach_config_test.conf";
-  std::ofstream(path) << "port: 6001\nteam_name=FILE_TEAM\ndebug on\n";
+  const lumo_test::ScratchDir scratch;
+  const std::string path =
+      scratch.write("coach.conf", "port: 6001\nteam_name=FILE_TEAM\ndebug on\n");
 
   CoachConfig config;
   ParamMap map("Coach options");
@@ -215,7 +217,6 @@ TEST(CoachConfigTest, CommandLineOverridesConfigurationFile) {
   ASSERT_TRUE(ConfFileParser(path, ":=").parse(map));
   CmdLineParser cmd(std::list<std::string>{"--port", "6003"});
   EXPECT_TRUE(cmd.parse(map));
-  std::remove(path.c_str());
 
   EXPECT_EQ(config.port(), 6003);
   EXPECT_EQ(config.teamName(), "FILE_TEAM");
@@ -298,9 +299,9 @@ TEST(CoachConfigTest, SampleConfigurationListsEveryOptionWithItsDefault) {
                                            "--debug_action_chain"});
   ASSERT_TRUE(cmd.parse(map));
 
-  CerrCapture err;
+  OutputCapture err;
   ASSERT_TRUE(ConfFileParser(path, ":=").parse(map));
-  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(err.err(), "");
 
   const CoachConfig defaults;
   CoachConfig copy = defaults;

@@ -9,8 +9,9 @@
 
 #include "lumo/audio/audio_memory.h"
 #include "lumo/world/global_world_model.h"
-#include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class World {
 
 using lumo_test::ScratchDir;
 
-std::string readFile(const std::string& path) { return lumo_test::readWholeFile(path); }
+using lumo_test::readWholeFile;
 
 TEST(CoachDebugClientTest, OffIgnoresEverything) {
   CoachDebugClient client;
@@ -75,6 +76,19 @@ TEST(CoachDebugClientTest, RecordHoldsTimeSideMessagesAndShapes) {
             "((debug (format-version 3)) (time 120) (s l c) (message \"Cycle=120/\"))");
 }
 
+TEST(CoachDebugClientTest, LongMessageIsCutAtTheFormatBuffer) {
+  const ScratchDir scratch;
+  CoachDebugClient first;
+  CoachDebugClient second;
+  ASSERT_TRUE(first.open(scratch.path(), "A"));
+  ASSERT_TRUE(second.open(scratch.path(), "B"));
+  first.addMessage("%s", std::string(40000, 'x').c_str());
+  second.addMessage("Cycle=%d", 3);
+  first.addMessage("%s", "y");
+  EXPECT_EQ(first.message(), std::string(32767, 'x') + "/y/");
+  EXPECT_EQ(second.message(), "Cycle=3/");
+}
+
 TEST(CoachDebugClientTest, ShapesAreCappedPerCycle) {
   const ScratchDir scratch;
   const std::string& dir = scratch.path();
@@ -112,7 +126,7 @@ TEST(CoachDebugClientTest, FileGetsOneEntryPerRunningCycle) {
   client.writeAll(World(lumo::LEFT, 1, 0).get());
   client.close();
 
-  EXPECT_EQ(readFile(dir + "/T-coach.dcl"),
+  EXPECT_EQ(readWholeFile(dir + "/T-coach.dcl"),
             "%% step 1\n"
             "%% debug [((debug (format-version 3)) (time 1) (s l c) (message \"Cycle=1/\"))]\n");
   EXPECT_FALSE(client.isOn());
@@ -147,11 +161,10 @@ TEST(CoachDebugClientTest, RecordIsSentToTheDebugServer) {
 
 TEST(CoachDebugClientTest, FailedConnectionIsReported) {
   CoachDebugClient client;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture(lumo_test::OutputCapture::BOTH);
   EXPECT_FALSE(client.connect("no.such.host.invalid", 6032));
-  const std::string out = testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
+  capture.stop();
+  const std::string out = capture.out();
   // The report carries the fixed number 188, not the line it happens to sit on.
   EXPECT_EQ(out,
             "coach_debug_client 188:cannot connect to the debug server "

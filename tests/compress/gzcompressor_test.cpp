@@ -5,23 +5,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/loopback_udp.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
 using lumo::GZCompressor;
 using lumo::GZDecompressor;
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using lumo_test::readWholeFile;
 
 // The message text with its terminating zero byte, as the client sends it.
 std::string withZero(const std::string& text) { return text + std::string(1, '\0'); }
@@ -70,7 +67,7 @@ TEST(GZCompressorTest, RoundTripsLookWithItsZeroByte) {
 }
 
 TEST(GZCompressorTest, RoundTripsARealServerParamMessage) {
-  std::string text = readFile(LUMO_TEST_DATA_DIR "/compress/server_param_v14.txt");
+  std::string text = readWholeFile(lumo_test::dataPath("compress/server_param_v14.txt"));
   text.erase(text.find_last_not_of('\n') + 1);
   ASSERT_GT(text.size(), 3000u);
   const std::string message = withZero(text);
@@ -159,7 +156,7 @@ TEST(GZCompressorTest, LevelAboveNineIsUsedAsNine) {
 }
 
 TEST(GZDecompressorTest, DecodesRealServerDatagrams) {
-  const std::filesystem::path dir = LUMO_TEST_DATA_DIR "/compressed_samples";
+  const std::filesystem::path dir = lumo_test::dataPath("compressed_samples");
   std::vector<std::filesystem::path> samples;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() == ".bin") {
@@ -173,9 +170,9 @@ TEST(GZDecompressorTest, DecodesRealServerDatagrams) {
   for (const auto& bin : samples) {
     std::filesystem::path txt = bin;
     txt.replace_extension(".txt");
-    const std::string expected = readFile(txt);
+    const std::string expected = readWholeFile(txt);
     std::string out;
-    const std::string wire = readFile(bin);
+    const std::string wire = readWholeFile(bin);
     decompressor.decompress(wire.data(), static_cast<int>(wire.size()), out);
     EXPECT_EQ(out, expected) << bin.filename();
     EXPECT_EQ(out.back(), '\0') << bin.filename();

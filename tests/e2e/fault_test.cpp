@@ -15,6 +15,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/json_value.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/output_capture.h"
+
 namespace {
 
 using lumo::AngleDeg;
@@ -123,18 +125,14 @@ TEST(AngleDegTest, MinMaxWithErrorRangeOutsideHalfTurnReportsAndGivesFullRange) 
   for (const auto& c : cases) {
     double lo = 0.0;
     double hi = 0.0;
-    testing::internal::CaptureStderr();
-    AngleDeg(10.0).cosMinMax(c.err, &lo, &hi);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] { AngleDeg(10.0).cosMinMax(c.err, &lo, &hi); }),
               std::string("AngleDeg::cosMinMax() invalid error range. ") + c.text + "\n")
         << c.err;
     EXPECT_EQ(lo, -1.0) << c.err;
     EXPECT_EQ(hi, 1.0) << c.err;
 
     lo = hi = 0.0;
-    testing::internal::CaptureStderr();
-    AngleDeg(10.0).sinMinMax(c.err, &lo, &hi);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] { AngleDeg(10.0).sinMinMax(c.err, &lo, &hi); }),
               std::string("AngleDeg::sinMinMax() invalid error range. ") + c.text + "\n")
         << c.err;
     EXPECT_EQ(lo, -1.0) << c.err;

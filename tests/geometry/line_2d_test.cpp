@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/output_capture.h"
+
 namespace {
 
 using lumo::Line2D;
@@ -58,9 +60,10 @@ TEST(Line2DTest, PerpendicularBisectorHoldsPointsEquallyFar) {
 }
 
 TEST(Line2DTest, PerpendicularBisectorOfSamePointReportsAndGivesHorizontalLine) {
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture;
   const Line2D l = Line2D::perpendicular_bisector(Vector2D(1.5, -2.0), Vector2D(1.5, -2.0));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  capture.stop();
+  EXPECT_EQ(capture.err(),
             "(Line2D::perpendicular_bisector) ***ERROR*** input points have same coordinate "
             "values (1.5, -2)(1.5, -2)\n");
   EXPECT_EQ(l.a(), 0.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/output_capture.h"
+
 namespace {
 
 using lumo::Line2D;
@@ -152,21 +154,21 @@ TEST(Triangle2DTest, CentresOfARightTriangle) {
 TEST(Triangle2DTest, CentresOfCollinearPointsAreInvalid) {
   const Vector2D p(0.0, 0.0), q(1.0, 0.0), r(2.0, 0.0);
   EXPECT_FALSE(Triangle2D::orthocenter(p, q, r).isValid());
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(Triangle2D::circumcenter(p, q, r).isValid());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(Triangle2D::circumcenter(p, q, r).isValid()); }),
             "Triangle2D::circumcenter() ***ERROR*** at least, two vertex points have same "
             "coordiante.\n(0, 0)\n(1, 0)\n(2, 0)\n\n");
 }
 
 TEST(Triangle2DTest, CircumcenterOfCoincidentVerticesReportsBothProblems) {
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(Triangle2D::circumcenter(Vector2D(0, 0), Vector2D(0, 0), Vector2D(1, 1)).isValid());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "(Line2D::perpendicular_bisector) ***ERROR*** input points have same coordinate "
-            "values (0, 0)(0, 0)\n"
-            "Triangle2D::circumcenter() ***ERROR*** at least, two vertex points have same "
-            "coordiante.\n(0, 0)\n(0, 0)\n(1, 1)\n\n");
+  EXPECT_EQ(
+      lumo_test::stderrOf([] {
+        EXPECT_FALSE(
+            Triangle2D::circumcenter(Vector2D(0, 0), Vector2D(0, 0), Vector2D(1, 1)).isValid());
+      }),
+      "(Line2D::perpendicular_bisector) ***ERROR*** input points have same coordinate "
+      "values (0, 0)(0, 0)\n"
+      "Triangle2D::circumcenter() ***ERROR*** at least, two vertex points have same "
+      "coordiante.\n(0, 0)\n(0, 0)\n(1, 1)\n\n");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
@@ -12,25 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cerr_capture.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
 using lumo::TeamGraphic;
 
-using lumo_test::CerrCapture;
+using lumo_test::OutputCapture;
 
-std::string dataPath(const char* name) { return std::string(LUMO_TEST_DATA_DIR) + "/" + name; }
+using lumo_test::dataPath;
 
-std::string tempPath(const std::string& tag) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(LUMO_BINARY_DIR) + "/team_graphic_test_" + info->name() + tag + ".xpm";
-}
-
-std::string writeTemp(const std::string& tag, const std::string& contents) {
-  const std::string path = tempPath(tag);
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
+// Writes an xpm file of the contents into the scratch directory.
+std::string writeXpm(const lumo_test::ScratchDir& scratch, const std::string& tag,
+                     const std::string& contents) {
+  return scratch.write("logo" + tag + ".xpm", contents);
 }
 
 std::string tileText(const TeamGraphic::XpmTile& tile) {
@@ -160,14 +156,14 @@ TEST(TeamGraphicTest, ArrayLimits) {
   for (const Case& c : cases) {
     TeamGraphic g;
     XpmArray xpm(c.w, c.h, c.n, c.c);
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_EQ(g.createXpmTiles(xpm.get()), c.ok) << c.w << "x" << c.h << " " << c.n << " " << c.c;
     if (c.ok) {
-      EXPECT_EQ(err.text(), "");
+      EXPECT_EQ(err.err(), "");
       EXPECT_EQ(g.tiles().size(), static_cast<std::size_t>(c.w / 8 * (c.h / 8)));
       EXPECT_TRUE(g.isValid());
     } else {
-      EXPECT_EQ(err.text(), arrayLimitReport(c.w, c.h, c.n, c.c)) << c.w << "x" << c.h;
+      EXPECT_EQ(err.err(), arrayLimitReport(c.w, c.h, c.n, c.c)) << c.w << "x" << c.h;
       EXPECT_TRUE(g.tiles().empty());
     }
   }
@@ -178,15 +174,15 @@ TEST(TeamGraphicTest, ArrayValuesLineMustHoldFourPositiveNumbers) {
   for (const char* values : bad) {
     const char* xpm[] = {values, "a c red", "b c blue", nullptr};
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.createXpmTiles(xpm)) << values;
-    EXPECT_EQ(err.text(), "Illegal xpm header line [" + std::string(values) + "]\n");
+    EXPECT_EQ(err.err(), "Illegal xpm header line [" + std::string(values) + "]\n");
   }
 
   TeamGraphic g;
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_FALSE(g.createXpmTiles(nullptr));
-  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(err.err(), "");
 }
 
 TEST(TeamGraphicTest, ArrayWithMissingEntriesKeepsThePreviousPicture) {
@@ -196,22 +192,22 @@ TEST(TeamGraphicTest, ArrayWithMissingEntriesKeepsThePreviousPicture) {
 
   {
     const char* xpm[] = {"8 8 3 1", "a c red", "b c blue", nullptr};
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.createXpmTiles(xpm));
-    EXPECT_EQ(err.text(), "Illegal xpm data. The number of color is not valid.\n");
+    EXPECT_EQ(err.err(), "Illegal xpm data. The number of color is not valid.\n");
   }
   {
     XpmArray short_row(8, 8, 2, 1);
     short_row.lines[5] = "!!!!!!!";
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.createXpmTiles(short_row.get()));
-    EXPECT_EQ(err.text(), "Illegal xpm data format.\n");
+    EXPECT_EQ(err.err(), "Illegal xpm data format.\n");
   }
   {
     const char* xpm[] = {"8 8 1 1", "a c red", "aaaaaaaa", nullptr};
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.createXpmTiles(xpm));
-    EXPECT_EQ(err.text(), "Illegal xpm data format.\n");
+    EXPECT_EQ(err.err(), "Illegal xpm data format.\n");
   }
   // The strings go between double quotes into the tile commands: a quote or a control
   // character in a colour or a row would break the command.
@@ -221,9 +217,9 @@ TEST(TeamGraphicTest, ArrayWithMissingEntriesKeepsThePreviousPicture) {
                           std::make_pair(1, "# c \"x\""), std::make_pair(4, "######\n#")}) {
     XpmArray xpm(8, 8, 2, 1);
     xpm.lines[static_cast<std::size_t>(bad.first)] = bad.second;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.createXpmTiles(xpm.get())) << bad.second;
-    EXPECT_EQ(err.text(), "Illegal xpm data format.\n");
+    EXPECT_EQ(err.err(), "Illegal xpm data format.\n");
   }
   EXPECT_EQ(g.width(), 16);
   EXPECT_EQ(g.tiles().size(), 2u);
@@ -231,9 +227,9 @@ TEST(TeamGraphicTest, ArrayWithMissingEntriesKeepsThePreviousPicture) {
 
 TEST(TeamGraphicTest, TextBeforeQuotesIsSkippedAndQuotesInCommentsAreData) {
   TeamGraphic g;
-  CerrCapture err;
+  OutputCapture err;
   ASSERT_TRUE(g.readXpmFile(dataPath("xpm_quote_in_comment.xpm")));
-  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(err.err(), "");
   ASSERT_EQ(g.tiles().size(), 1u);
   EXPECT_EQ(tileText(*g.tiles().begin()->second),
             "\"8 8 2 1\" \"a\tc #FF0000\" \"b\tc None\" \"abababab\" \"babababa\" \"abababab\""
@@ -241,6 +237,7 @@ TEST(TeamGraphicTest, TextBeforeQuotesIsSkippedAndQuotesInCommentsAreData) {
 }
 
 TEST(TeamGraphicTest, FileReports) {
+  const lumo_test::ScratchDir scratch;
   struct Case {
     const char* what;
     std::string contents;
@@ -269,11 +266,11 @@ TEST(TeamGraphicTest, FileReports) {
        "team_graphic 194: (read_xpm_body) Illegal xpm line [ababababa]\n"},
   };
   for (const Case& c : cases) {
-    const std::string path = writeTemp("", c.contents);
+    const std::string path = writeXpm(scratch, "", c.contents);
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.readXpmFile(path)) << c.what;
-    EXPECT_EQ(err.text(), c.report + "Illegal xpm file [" + path + "]\n") << c.what;
+    EXPECT_EQ(err.err(), c.report + "Illegal xpm file [" + path + "]\n") << c.what;
     EXPECT_TRUE(g.tiles().empty()) << c.what;
     std::remove(path.c_str());
   }
@@ -284,9 +281,9 @@ TEST(TeamGraphicTest, ShortRowIsRejectedAndPictureKept) {
   ASSERT_TRUE(g.readXpmFile(dataPath("xpm_quote_in_comment.xpm")));
 
   const std::string path = dataPath("xpm_short_row.xpm");
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_FALSE(g.readXpmFile(path));
-  EXPECT_EQ(err.text(),
+  EXPECT_EQ(err.err(),
             "team_graphic 194: (read_xpm_body) Illegal xpm line [abababa]\n"
             "Illegal xpm file [" +
                 path + "]\n");
@@ -297,13 +294,14 @@ TEST(TeamGraphicTest, ShortRowIsRejectedAndPictureKept) {
 TEST(TeamGraphicTest, TwoCharactersPerPixelAreRefused) {
   TeamGraphic g;
   const std::string path = dataPath("xpm_two_chars_per_pixel.xpm");
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_FALSE(g.readXpmFile(path));
-  EXPECT_EQ(err.text(),
+  EXPECT_EQ(err.err(),
             fileLimitReport("8 8 2 2", 8, 8, 2, 2) + "Illegal xpm file [" + path + "]\n");
 }
 
 TEST(TeamGraphicTest, ColourCountPassesFileCheckButNotArrayCheck) {
+  const lumo_test::ScratchDir scratch;
   std::string contents = "\"8 8 300 1\"\n";
   for (int i = 0; i < 300; ++i) {
     contents += "\"" + std::to_string(i) + " c #000000\"\n";
@@ -311,28 +309,29 @@ TEST(TeamGraphicTest, ColourCountPassesFileCheckButNotArrayCheck) {
   for (int i = 0; i < 8; ++i) {
     contents += "\"00000000\"\n";
   }
-  const std::string path = writeTemp("", contents);
+  const std::string path = writeXpm(scratch, "", contents);
   TeamGraphic g;
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_FALSE(g.readXpmFile(path));
-  EXPECT_EQ(err.text(), arrayLimitReport(8, 8, 300, 1));
+  EXPECT_EQ(err.err(), arrayLimitReport(8, 8, 300, 1));
   std::remove(path.c_str());
 }
 
 TEST(TeamGraphicTest, MissingFileIsReported) {
   TeamGraphic g;
-  CerrCapture err;
+  OutputCapture err;
   EXPECT_FALSE(g.readXpmFile("/nonexistent/logo.xpm"));
-  EXPECT_EQ(err.text(), "Could not open the xpm file [/nonexistent/logo.xpm]\n");
+  EXPECT_EQ(err.err(), "Could not open the xpm file [/nonexistent/logo.xpm]\n");
 }
 
 TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
+  const lumo_test::ScratchDir scratch;
   {
     const std::string path = dataPath("xpm_unterminated.xpm");
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.readXpmFile(path));
-    EXPECT_EQ(err.text(),
+    EXPECT_EQ(err.err(),
               "team_graphic 194: (read_xpm_body) Illegal xpm line [babababa]\n"
               "Illegal xpm file [" +
                   path + "]\n");
@@ -344,11 +343,11 @@ TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
     if (closed) {
       contents += "\"";
     }
-    const std::string path = writeTemp(closed ? "_closed" : "_open", contents);
+    const std::string path = writeXpm(scratch, closed ? "_closed" : "_open", contents);
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.readXpmFile(path));
-    const std::string text = err.text();
+    const std::string text = err.err();
     EXPECT_EQ(text.rfind("team_graphic 194: (read_xpm_body) Illegal xpm line [aaaa", 0), 0u);
     EXPECT_LT(text.size(), 100u * 1024u);
     std::remove(path.c_str());
@@ -358,6 +357,7 @@ TEST(TeamGraphicTest, UnterminatedAndOversizedQuotesEndInReports) {
 // A quoted string ends on its line: a line break or another control character inside it (a
 // tab is allowed) would otherwise travel into the tile command sent to the server.
 TEST(TeamGraphicTest, ControlCharactersInsideAStringAreRefused) {
+  const lumo_test::ScratchDir scratch;
   const struct {
     std::string colour;
     std::string report;
@@ -373,11 +373,11 @@ TEST(TeamGraphicTest, ControlCharactersInsideAStringAreRefused) {
     for (int i = 0; i < 8; ++i) {
       contents += "\"abababab\",\n";
     }
-    const std::string path = writeTemp("_control", contents);
+    const std::string path = writeXpm(scratch, "_control", contents);
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_FALSE(g.readXpmFile(path));
-    EXPECT_EQ(err.text(), c.report + "Illegal xpm file [" + path + "]\n");
+    EXPECT_EQ(err.err(), c.report + "Illegal xpm file [" + path + "]\n");
     std::remove(path.c_str());
   }
   // A tab between the pixel character and its colour is the usual XPM layout.
@@ -385,13 +385,14 @@ TEST(TeamGraphicTest, ControlCharactersInsideAStringAreRefused) {
   for (int i = 0; i < 8; ++i) {
     contents += " \"abababab\"";
   }
-  const std::string tab_path = writeTemp("_tab", contents);
+  const std::string tab_path = writeXpm(scratch, "_tab", contents);
   TeamGraphic g;
   EXPECT_TRUE(g.readXpmFile(tab_path));
   std::remove(tab_path.c_str());
 }
 
 TEST(TeamGraphicTest, BinaryJunkNeverCrashes) {
+  const lumo_test::ScratchDir scratch;
   std::mt19937 rng(20240611);
   const std::string alphabet("\"\"\"8 1 0\n\t ab\0", 14);
   for (int round = 0; round < 300; ++round) {
@@ -400,11 +401,11 @@ TEST(TeamGraphicTest, BinaryJunkNeverCrashes) {
     for (int i = 0; i < size; ++i) {
       contents += (rng() % 2) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
     }
-    const std::string path = writeTemp("", contents);
+    const std::string path = writeXpm(scratch, "", contents);
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     if (!g.readXpmFile(path)) {
-      EXPECT_NE(err.text().find("Illegal xpm"), std::string::npos) << "round " << round;
+      EXPECT_NE(err.err().find("Illegal xpm"), std::string::npos) << "round " << round;
     } else {
       EXPECT_EQ(g.tiles().size(), 1u);
     }
@@ -448,9 +449,9 @@ TEST(TeamGraphicTest, ParseServerTileMessages) {
   };
   for (const Case& c : cases) {
     TeamGraphic g;
-    CerrCapture err;
+    OutputCapture err;
     EXPECT_EQ(g.parse(c.msg.c_str()), c.ok) << c.what;
-    EXPECT_EQ(err.text(), c.report) << c.what;
+    EXPECT_EQ(err.err(), c.report) << c.what;
     EXPECT_EQ(g.tiles().size(), c.ok ? 1u : 0u) << c.what;
   }
 

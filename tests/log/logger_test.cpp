@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "lumo/geometry/angle_deg.h"
 #include "lumo/geometry/sector_2d.h"
 #include "lumo/geometry/vector_2d.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,23 +21,13 @@ using lumo::dlog;
 using lumo::GameTime;
 using lumo::Logger;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::string logPath(const char* tag) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(LUMO_BINARY_DIR) + "/logger_test_" + info->name() + tag + ".log";
-}
+using lumo_test::readWholeFile;
 
 // Every test starts with an open, empty log at cycle 123 with SENSOR and WORLD enabled.
 class LoggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = logPath("");
+    path_ = scratch_.file("coach.log");
     dlog.close();
     dlog.clear();
     dlog.setLogFlag(&time_, -1, false);
@@ -50,15 +39,15 @@ class LoggerTest : public ::testing::Test {
     dlog.close();
     dlog.clear();
     dlog.setLogFlag(nullptr, -1, false);
-    std::remove(path_.c_str());
   }
 
   // Writes the pending entries and returns the whole file.
   std::string flushed() {
     dlog.flush();
-    return readFile(path_);
+    return readWholeFile(path_);
   }
 
+  const lumo_test::ScratchDir scratch_;
   GameTime time_{123, 4};
   std::string path_;
 };
@@ -233,22 +222,22 @@ TEST_F(LoggerTest, TextPastThresholdWritesEverythingPending) {
   // Exactly at the threshold nothing is written yet.
   const std::string rest(Logger::FLUSH_THRESHOLD - 24000 - point - 9, 'b');
   dlog.addText(Logger::SENSOR, "%s", rest.c_str());
-  EXPECT_EQ(readFile(path_), "");
+  EXPECT_EQ(readWholeFile(path_), "");
 
   dlog.addText(Logger::SENSOR, "c");
-  const std::string written = readFile(path_);
+  const std::string written = readWholeFile(path_);
   EXPECT_EQ(written.size(), Logger::FLUSH_THRESHOLD + 10);
   EXPECT_EQ(written.rfind("123 2 p 0.0000 0.0000 red\n", 0), 0u);
 
   dlog.flush();
-  EXPECT_EQ(readFile(path_), written);
+  EXPECT_EQ(readWholeFile(path_), written);
 }
 
 TEST_F(LoggerTest, DrawingsAloneNeverWrite) {
   for (int i = 0; i < 2000; ++i) {
     dlog.addCircle(Logger::WORLD, 1.0, 2.0, 3.0, 255, 0, 0);
   }
-  EXPECT_EQ(readFile(path_), "");
+  EXPECT_EQ(readWholeFile(path_), "");
   EXPECT_EQ(flushed().size(), 2000 * std::string("123 4 c 1.0000 2.0000 3.0000 #ff0000\n").size());
 }
 
@@ -264,18 +253,17 @@ TEST_F(LoggerTest, FailedOpenDropsLaterEntries) {
   EXPECT_FALSE(dlog.open("/nonexistent-dir/x/coach.log"));
   EXPECT_FALSE(dlog.isOpen());
   // The entries pending at the switch went to the file open until then.
-  EXPECT_EQ(readFile(path_), "123 2 M before\n");
+  EXPECT_EQ(readWholeFile(path_), "123 2 M before\n");
 
   dlog.addText(Logger::SENSOR, "dropped");
   dlog.flush();
 
-  const std::string other = logPath("_other");
+  const std::string other = scratch_.file("other.log");
   ASSERT_TRUE(dlog.open(other));
-  EXPECT_EQ(readFile(other), "");
+  EXPECT_EQ(readWholeFile(other), "");
   dlog.flush();  // nothing pending: nothing written
-  EXPECT_EQ(readFile(other), "");
+  EXPECT_EQ(readWholeFile(other), "");
   dlog.close();
-  std::remove(other.c_str());
 }
 
 TEST_F(LoggerTest, OpenTruncatesTheFile) {
@@ -287,7 +275,7 @@ TEST_F(LoggerTest, OpenTruncatesTheFile) {
 }
 
 TEST_F(LoggerTest, PendingEntriesReachTheFileAtExit) {
-  const std::string path = logPath("_exit");
+  const std::string path = scratch_.file("exit.log");
   EXPECT_EXIT(
       {
         static GameTime t(7, 0);
@@ -297,8 +285,7 @@ TEST_F(LoggerTest, PendingEntriesReachTheFileAtExit) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(readFile(path), "7 1 M last words\n");
-  std::remove(path.c_str());
+  EXPECT_EQ(readWholeFile(path), "7 1 M last words\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/loopback_udp.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -70,9 +71,8 @@ TEST_F(ConnectedSocketTest, DropsDatagramsFromOtherAddresses) {
   ASSERT_TRUE(other_intruder.sendTo(std::string("(think)", 8), clientPort()));
   ASSERT_TRUE(server.sendText("(init l ok)"));
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(receiveText(socket), std::string("(init l ok)", 12));
-  const std::string report = testing::internal::GetCapturedStderr();
+  const std::string report =
+      lumo_test::stderrOf([&] { EXPECT_EQ(receiveText(socket), std::string("(init l ok)", 12)); });
   EXPECT_EQ(countOf(report, "\n"), 1) << report;
   EXPECT_NE(report.find("***WARNING***"), std::string::npos) << report;
   EXPECT_NE(report.find("127.0.0.2:" + std::to_string(intruder.port())), std::string::npos)
@@ -82,9 +82,7 @@ TEST_F(ConnectedSocketTest, DropsDatagramsFromOtherAddresses) {
 
   // Later intruders are dropped silently and never steer the destination.
   ASSERT_TRUE(intruder.sendTo(std::string("x", 1), clientPort()));
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(receiveText(socket), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_EQ(receiveText(socket), ""); }), "");
   EXPECT_EQ(socket.foreignDatagramCount(), 3);
   EXPECT_EQ(socket.destPort(), server.dedicatedPort());
 }
@@ -103,9 +101,8 @@ TEST_F(ConnectedSocketTest, KeepsTheServersPortOnceFollowed) {
   ASSERT_TRUE(server.listener().sendTo(std::string("(think)", 8), clientPort()));
   ASSERT_TRUE(server.sendText("(think)"));
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(receiveText(socket), std::string("(think)", 8));
-  const std::string report = testing::internal::GetCapturedStderr();
+  const std::string report =
+      lumo_test::stderrOf([&] { EXPECT_EQ(receiveText(socket), std::string("(think)", 8)); });
   EXPECT_EQ(countOf(report, "\n"), 1) << report;
   EXPECT_NE(
       report.find("127.0.0.1:" + std::to_string(local_intruder.port()) +
@@ -121,9 +118,9 @@ TEST_F(ConnectedSocketTest, AcceptsADatagramFillingTheAreaAndDropsALongerOne) {
   ASSERT_TRUE(server.send(std::string(9, 'a')));
   ASSERT_TRUE(server.send(std::string(8, 'b')));
 
-  testing::internal::CaptureStderr();
-  const int n = socket.receive(buf.data(), buf.size());
-  const std::string report = testing::internal::GetCapturedStderr();
+  int n = 0;
+  const std::string report =
+      lumo_test::stderrOf([&] { n = socket.receive(buf.data(), buf.size()); });
 
   ASSERT_EQ(n, 8);
   EXPECT_EQ(std::string(buf.data(), 8), std::string(8, 'b'));
@@ -133,9 +130,7 @@ TEST_F(ConnectedSocketTest, AcceptsADatagramFillingTheAreaAndDropsALongerOne) {
 
 TEST_F(ConnectedSocketTest, ReceiveWithNothingWaitingReturnsZeroSilently) {
   std::vector<char> buf(64);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(socket.receive(buf.data(), buf.size()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_EQ(socket.receive(buf.data(), buf.size()), 0); }), "");
 }
 
 TEST(UDPSocketTest, IsNonBlockingAndCloseOnExec) {
@@ -146,9 +141,10 @@ TEST(UDPSocketTest, IsNonBlockingAndCloseOnExec) {
 }
 
 TEST(UDPSocketTest, UnresolvableHostLeavesTheSocketClosed) {
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture;
   UDPSocket socket("no-such-host.invalid", 6002);
-  const std::string report = testing::internal::GetCapturedStderr();
+  capture.stop();
+  const std::string report = capture.err();
 
   EXPECT_FALSE(socket.isOpen());
   EXPECT_EQ(socket.fd(), -1);

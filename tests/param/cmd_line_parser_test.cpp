@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lumo/param/param_map.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -103,27 +104,21 @@ TEST(CmdLineParserTest, ValueIsTakenWhateverItLooksLike) {
 TEST(CmdLineParserTest, MissingValueIsReportedAndTheOptionStays) {
   Options o;
   CmdLineParser parser = fromArgv({"--port"});
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(parser.parse(o.map)); }),
             "***ERROR*** CmdLineParser. No value for [--port]\n");
   EXPECT_EQ(toVector(parser.args()), (std::vector<std::string>{"--port"}));
   EXPECT_TRUE(parser.positionalArgs().empty());
 
   // The text says "--" for a short option too.
   CmdLineParser short_parser = fromArgv({"-p"});
-  testing::internal::CaptureStderr();
-  short_parser.parse(o.map);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { short_parser.parse(o.map); }),
             "***ERROR*** CmdLineParser. No value for [--p]\n");
 }
 
 TEST(CmdLineParserTest, InvalidValueLeavesBothArgumentsAndTheValueIsPositional) {
   Options o;
   CmdLineParser parser = fromArgv({"--port", "abc", "--debug"});
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(parser.parse(o.map)); }),
             "bad lexical cast: source type value could not be interpreted as target  [abc]\n"
             "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]\n");
   EXPECT_EQ(o.port, 6002);
@@ -137,9 +132,7 @@ TEST(CmdLineParserTest, InvalidValueThatIsAnOptionIsReadOnItsOwn) {
   Options o;
   // "-d" fails as a port number, then is met as the switch it names.
   CmdLineParser parser = fromArgv({"--port", "-d"});
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(parser.parse(o.map));
-  testing::internal::GetCapturedStderr();
+  lumo_test::stderrOf([&] { EXPECT_FALSE(parser.parse(o.map)); });
   EXPECT_TRUE(o.debug);
   EXPECT_EQ(toVector(parser.args()), (std::vector<std::string>{"--port"}));
 }
@@ -147,9 +140,7 @@ TEST(CmdLineParserTest, InvalidValueThatIsAnOptionIsReadOnItsOwn) {
 TEST(CmdLineParserTest, DoubleDashAloneIsAnErrorAndNotPositional) {
   Options o;
   CmdLineParser parser = fromArgv({"--", "-", "x"});
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(parser.parse(o.map)); }),
             "***ERROR*** CmdLineParser. Empty parameter name\n");
   EXPECT_EQ(toVector(parser.args()), (std::vector<std::string>{"--", "-", "x"}));
   // A lone "-" does not look like an option.

@@ -2,32 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "lumo/param/param_map.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 using lumo::ConfFileParser;
 using lumo::ParamMap;
-
-// Writes text to a file of its own in the test's temporary directory; removed on destruction.
-class TempFile {
- public:
-  explicit TempFile(const std::string& text) {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    M_path = testing::TempDir() + "conf_file_parser_" + info->name() + ".conf";
-    std::ofstream out(M_path.c_str(), std::ios::binary);
-    out << text;
-  }
-  ~TempFile() { std::remove(M_path.c_str()); }
-  const std::string& path() const { return M_path; }
-
- private:
-  std::string M_path;
-};
 
 struct Options {
   int port = 0;
@@ -42,23 +26,22 @@ struct Options {
 };
 
 TEST(ConfFileParserTest, DelimitersBlanksAndCommentsAreHandledPerLine) {
-  const TempFile file(
-      "# comment line\n"
-      "   # indented comment\n"
-      "; semicolon comment\n"
-      "\t// slashes\n"
-      "\n"
-      " \t \n"
-      "port: 6001\n"
-      "rate=0.25 trailing words are ignored\n"
-      "name   coach\n"
-      "flag:on\n"
-      "unknown: 5\n");
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.write("coach.conf",
+                                         "# comment line\n"
+                                         "   # indented comment\n"
+                                         "; semicolon comment\n"
+                                         "\t// slashes\n"
+                                         "\n"
+                                         " \t \n"
+                                         "port: 6001\n"
+                                         "rate=0.25 trailing words are ignored\n"
+                                         "name   coach\n"
+                                         "flag:on\n"
+                                         "unknown: 5\n");
   Options o;
-  ConfFileParser parser(file.path(), ":=");
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ConfFileParser parser(path, ":=");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(parser.parse(o.map)); }), "");
   EXPECT_EQ(o.port, 6001);
   EXPECT_DOUBLE_EQ(o.rate, 0.25);
   EXPECT_EQ(o.name, "coach");
@@ -66,12 +49,11 @@ TEST(ConfFileParserTest, DelimitersBlanksAndCommentsAreHandledPerLine) {
 }
 
 TEST(ConfFileParserTest, OnlyTheFirstDelimiterIsReplaced) {
-  const TempFile file("port := 6001\nname: a:b\n");
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.write("coach.conf", "port := 6001\nname: a:b\n");
   Options o;
-  ConfFileParser parser(file.path(), ":=");
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  ConfFileParser parser(path, ":=");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(parser.parse(o.map)); }),
             "bad lexical cast: source type value could not be interpreted as target  [=]\n"
             "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[=]\n");
   EXPECT_EQ(o.port, 0);
@@ -79,12 +61,12 @@ TEST(ConfFileParserTest, OnlyTheFirstDelimiterIsReplaced) {
 }
 
 TEST(ConfFileParserTest, BadValuesAreReportedWithTheirLineAndOthersStillApply) {
-  const TempFile file("# header\nport: many\nflag: True\nrate: 2\nname:\n");
+  const lumo_test::ScratchDir scratch;
+  const std::string path =
+      scratch.write("coach.conf", "# header\nport: many\nflag: True\nrate: 2\nname:\n");
   Options o;
-  ConfFileParser parser(file.path(), ":=");
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(parser.parse(o.map));
-  const std::string err = testing::internal::GetCapturedStderr();
+  ConfFileParser parser(path, ":=");
+  const std::string err = lumo_test::stderrOf([&] { EXPECT_TRUE(parser.parse(o.map)); });
   EXPECT_NE(
       err.find("***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[many]\n"),
       std::string::npos)
@@ -99,13 +81,14 @@ TEST(ConfFileParserTest, BadValuesAreReportedWithTheirLineAndOthersStillApply) {
 }
 
 TEST(ConfFileParserTest, PrefixSelectsTheLinesOfOneSection) {
-  const TempFile file(
-      "coach::port: 7000\n"
-      "  coach :: rate = 0.5\n"
-      "server::port: 9000\n"
-      "name: plain\n");
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.write("coach.conf",
+                                         "coach::port: 7000\n"
+                                         "  coach :: rate = 0.5\n"
+                                         "server::port: 9000\n"
+                                         "name: plain\n");
   Options o;
-  ConfFileParser parser(file.path(), ":=", "coach");
+  ConfFileParser parser(path, ":=", "coach");
   EXPECT_TRUE(parser.parse(o.map));
   EXPECT_EQ(o.port, 7000);
   EXPECT_DOUBLE_EQ(o.rate, 0.5);
@@ -113,28 +96,27 @@ TEST(ConfFileParserTest, PrefixSelectsTheLinesOfOneSection) {
 }
 
 TEST(ConfFileParserTest, EmptyFileIsReadSilently) {
-  const TempFile file("");
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.write("coach.conf", "");
   Options o;
-  ConfFileParser parser(file.path(), ":=");
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ConfFileParser parser(path, ":=");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(parser.parse(o.map)); }), "");
 }
 
 TEST(ConfFileParserTest, MissingFileReturnsFalseWithItsPath) {
   Options o;
-  const std::string path = testing::TempDir() + "no_such_dir/coach.conf";
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.file("no_such_dir/coach.conf");
   ConfFileParser parser(path, ":=");
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(parser.parse(o.map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(parser.parse(o.map)); }),
             "***ERROR*** ConfFileParser. Failed to open config file [" + path + "]\n");
 }
 
 TEST(ConfFileParserTest, LastLineWithoutNewlineIsRead) {
-  const TempFile file("port: 6003");
+  const lumo_test::ScratchDir scratch;
+  const std::string path = scratch.write("coach.conf", "port: 6003");
   Options o;
-  ConfFileParser parser(file.path(), ":=");
+  ConfFileParser parser(path, ":=");
   EXPECT_TRUE(parser.parse(o.map));
   EXPECT_EQ(o.port, 6003);
 }

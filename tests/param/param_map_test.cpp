@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/output_capture.h"
+
 namespace {
 
 using lumo::BoolSwitch;
@@ -69,9 +71,8 @@ TEST(ParamMapTest, RefusesBadAndDuplicateNamesKeepingTheFirst) {
       {"delta", "-", " ***ERROR***  '-' cannot be used as the option name.\n"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStderr();
-    map.add()(c.long_name, c.short_name, &b);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.long_name;
+    EXPECT_EQ(lumo_test::stderrOf([&] { map.add()(c.long_name, c.short_name, &b); }), c.message)
+        << c.long_name;
   }
   ASSERT_EQ(map.parameters().size(), 1u);
   ASSERT_TRUE(map.findLongName("alpha"));
@@ -87,24 +88,21 @@ TEST(ParamMapTest, RefusesBadAndDuplicateNamesKeepingTheFirst) {
 TEST(ParamMapTest, ReportsNullOptionsAndEmptyNames) {
   ParamMap map("g");
 
-  testing::internal::CaptureStderr();
-  map.add()("nothing", "n", static_cast<int*>(nullptr))("flag", "", BoolSwitch(nullptr));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              map.add()("nothing", "n", static_cast<int*>(nullptr))("flag", "",
+                                                                    BoolSwitch(nullptr));
+            }),
             "***ERROR*** detected null pointer for the option nothing\n"
             "***ERROR*** detected null pointer for the option flag\n");
 
-  testing::internal::CaptureStderr();
-  map.add(ParamPtr());
   EXPECT_TRUE(
-      std::regex_match(testing::internal::GetCapturedStderr(),
+      std::regex_match(lumo_test::stderrOf([&] { map.add(ParamPtr()); }),
                        std::regex("param_map:358 \\*\\*\\*ERROR\\*\\*\\* ParamMap::add\\(\\)\\. "
                                   "detected null ParamPtr\\.\n")));
 
   int value = 0;
-  testing::internal::CaptureStderr();
-  map.add()("", "e", &value);
   EXPECT_TRUE(
-      std::regex_match(testing::internal::GetCapturedStderr(),
+      std::regex_match(lumo_test::stderrOf([&] { map.add()("", "e", &value); }),
                        std::regex("param_map:367 \\*\\*\\*ERROR\\*\\*\\* ParamMap::add\\(\\)\\. "
                                   "Empty parameter name! parameter was not registered\\.\n")));
   EXPECT_TRUE(map.parameters().empty());
@@ -146,9 +144,8 @@ TEST(ParamGenericTest, NumbersConvertOnlyWhenTheWholeTextIsOneNumber) {
   for (const Case& c : cases) {
     double value = -99.0;
     ParamGeneric<double> param("d", "", &value);
-    testing::internal::CaptureStderr();
-    const bool ok = param.analyze(c.text);
-    const std::string err = testing::internal::GetCapturedStderr();
+    bool ok = false;
+    const std::string err = lumo_test::stderrOf([&] { ok = param.analyze(c.text); });
     EXPECT_EQ(ok, c.ok) << "[" << c.text << "]";
     if (c.ok) {
       EXPECT_DOUBLE_EQ(value, c.expected) << "[" << c.text << "]";
@@ -165,9 +162,7 @@ TEST(ParamGenericTest, IntRefusesFractionsAndKeepsItsValue) {
   ParamGeneric<int> param("i", "", &value);
   const char* const bad[] = {"0.5", "7 ", "1e3", "99999999999"};
   for (const char* text : bad) {
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(param.analyze(text)) << text;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(param.analyze(text)) << text; }),
               std::string(BAD_CAST_LINE) + "  [" + text + "]\n");
     EXPECT_EQ(value, 4) << text;
   }
@@ -203,10 +198,10 @@ TEST(ParamGenericTest, BoolWordsAreExactAndNegationInverts) {
     bool negated = c.value;
     ParamGeneric<bool> plain_param("b", "", &plain);
     ParamGeneric<bool> negated_param("n", "", NegateBool(&negated));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(plain_param.analyze(c.text), c.ok) << c.text;
-    EXPECT_EQ(negated_param.analyze(c.text), c.ok) << c.text;
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = lumo_test::stderrOf([&] {
+      EXPECT_EQ(plain_param.analyze(c.text), c.ok) << c.text;
+      EXPECT_EQ(negated_param.analyze(c.text), c.ok) << c.text;
+    });
     if (c.ok) {
       EXPECT_EQ(plain, c.value) << c.text;
       EXPECT_EQ(negated, !c.value) << c.text;
@@ -223,9 +218,7 @@ TEST(ParamGenericTest, BoolWordsAreExactAndNegationInverts) {
 
   bool value = true;
   ParamGeneric<bool> param("b", "", &value);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(param.analyze(""));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(param.analyze("")); }), "");
   EXPECT_TRUE(value);
 }
 
@@ -248,10 +241,8 @@ TEST(ParamSwitchTest, EmptyTextSwitchesOnOrOffWhenNegated) {
   negate.printValue(os);  // stored false, effective true
   EXPECT_EQ(os.str(), "off on");
 
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(plain.analyze("maybe"));
   EXPECT_TRUE(std::regex_match(
-      testing::internal::GetCapturedStderr(),
+      lumo_test::stderrOf([&] { EXPECT_FALSE(plain.analyze("maybe")); }),
       std::regex("param_map:197 \\*\\*\\*ERROR\\*\\*\\* Unexpected value string: type "
                  "switch\\. \\[maybe\\]\n")));
   EXPECT_FALSE(on);

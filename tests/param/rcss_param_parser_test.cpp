@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lumo/param/param_map.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -81,10 +82,10 @@ TEST(RCSSParamParserTest, MalformedMessagesApplyNothing) {
     int a = 0;
     ParamMap map("g");
     map.add()("a", "", &a);
-    testing::internal::CaptureStderr();
+    lumo_test::OutputCapture capture;
     RCSSParamParser parser(c.msg);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("***ERROR*** RCSSParamParser. ") + c.error + "\n")
+    capture.stop();
+    EXPECT_EQ(capture.err(), std::string("***ERROR*** RCSSParamParser. ") + c.error + "\n")
         << c.msg;
     EXPECT_TRUE(parser.params().empty()) << c.msg;
     EXPECT_FALSE(parser.parse(map)) << c.msg;
@@ -101,9 +102,7 @@ TEST(RCSSParamParserTest, ParseAppliesKnownPairsAndReportsTheRest) {
 
   RCSSParamParser parser(
       "(server_param (goal_width 14.02)(nonsense 3)(coach x)(team_l_start \"a b\"))");
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(parser.parse(map));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(parser.parse(map)); }),
             "***ERROR*** RCSSParamParser. unknown parameter name or invalid value. "
             "name=[nonsense] value=[3]\n"
             "bad lexical cast: source type value could not be interpreted as target  [x]\n"
@@ -153,16 +152,10 @@ TEST(RCSSParamParserTest, RealParameterMessagesSplitIntoTheirGroups) {
       {"param_messages_v14.txt", 187, 29, 15},
   };
   for (const Case& c : cases) {
-    std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/" + c.file);
-    ASSERT_TRUE(in.is_open()) << c.file;
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) {
-      lines.push_back(line);
-    }
+    const std::vector<std::string> lines = lumo_test::readDataLines(c.file);
     ASSERT_EQ(lines.size(), 20u) << c.file;
 
-    testing::internal::CaptureStderr();
+    lumo_test::OutputCapture capture;
     const RCSSParamParser server(lines[0].c_str());
     const RCSSParamParser player(lines[1].c_str());
     EXPECT_EQ(server.paramName(), "server_param") << c.file;
@@ -176,7 +169,8 @@ TEST(RCSSParamParserTest, RealParameterMessagesSplitIntoTheirGroups) {
       EXPECT_EQ(type.params()[0],
                 (std::pair<std::string, std::string>("id", std::to_string(i - 2))));
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.file;
+    capture.stop();
+    EXPECT_EQ(capture.err(), "") << c.file;
 
     // Quoted, possibly empty texts come out without their quotes.
     for (const auto& pair : server.params()) {

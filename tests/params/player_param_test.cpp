@@ -9,7 +9,9 @@
 
 #include "lumo/param/param_map.h"
 #include "lumo/params/rcg_records.h"
-#include "param_test_util.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/parameters.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -18,8 +20,8 @@ using lumo::PlayerParam;
 // The instance is shared by the whole process: every test starts and ends on the defaults.
 class PlayerParamTest : public testing::Test {
  protected:
-  void SetUp() override { PlayerParam::instance().setDefaultParam(); }
-  void TearDown() override { PlayerParam::instance().setDefaultParam(); }
+  void SetUp() override { lumo_test::resetParameters(); }
+  void TearDown() override { lumo_test::resetParameters(); }
 
   PlayerParam& pp = PlayerParam::instance();
 };
@@ -46,9 +48,8 @@ TEST_F(PlayerParamTest, AcceptsEveryNameOfTheRealNamedMessages) {
   for (const char* file : {"player_param_v8.txt", "player_param_v13.txt", "player_param_v14.txt"}) {
     pp.setDefaultParam();
     const std::string msg = lumo_test::readDataLine(file);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(pp.parse(msg.c_str(), 14.0)) << file;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
+    EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(pp.parse(msg.c_str(), 14.0)) << file; }), "")
+        << file;
     EXPECT_EQ(pp.playerTypes(), 18) << file;
     EXPECT_EQ(pp.ptMax(), 1) << file;
   }
@@ -133,9 +134,9 @@ TEST_F(PlayerParamTest, ShortPositionalMessageKeepsWhatItRead) {
 }
 
 TEST_F(PlayerParamTest, NamedMessageWithUnknownNameAppliesTheRest) {
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(pp.parse("(player_param (player_types 18)(red_card_rate 2)(subs_max 5))", 14.0));
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = lumo_test::stderrOf([&] {
+    EXPECT_TRUE(pp.parse("(player_param (player_types 18)(red_card_rate 2)(subs_max 5))", 14.0));
+  });
   EXPECT_NE(err.find("name=[red_card_rate] value=[2]"), std::string::npos) << err;
   EXPECT_EQ(pp.playerTypes(), 18);
   EXPECT_EQ(pp.subsMax(), 5);
@@ -157,16 +158,16 @@ TEST_F(PlayerParamTest, CountsOutOfRangeAreRefused) {
   };
   for (const auto& c : cases) {
     pp.setDefaultParam();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(pp.parse(c.msg, c.version)) << c.msg;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_FALSE(pp.parse(c.msg, c.version)) << c.msg; }),
+              c.report);
     EXPECT_EQ(pp.playerTypes(), c.version < 8.0 ? 18 : PlayerParam::DEFAULT_PLAYER_TYPES);
     EXPECT_EQ(pp.subsMax(), 5);
     EXPECT_EQ(pp.ptMax(), PlayerParam::DEFAULT_PT_MAX);
   }
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(pp.parse("(player_param (player_types 32767)(pt_max 0))", 14.0));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              EXPECT_TRUE(pp.parse("(player_param (player_types 32767)(pt_max 0))", 14.0));
+            }),
+            "");
   EXPECT_EQ(pp.playerTypes(), PlayerParam::MAX_COUNT);
 }
 

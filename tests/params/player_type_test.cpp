@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,9 @@
 #include "lumo/geometry/vector_2d.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/server_param.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/parameters.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -25,23 +27,9 @@ using lumo::Vector2D;
 // Every test starts and ends with the built-in parameter sets.
 class PlayerTypeTest : public testing::Test {
  protected:
-  void SetUp() override { resetParams(); }
-  void TearDown() override { resetParams(); }
-  static void resetParams() {
-    ServerParam::instance().setDefaultParam();
-    PlayerParam::instance().setDefaultParam();
-  }
+  void SetUp() override { lumo_test::resetParameters(); }
+  void TearDown() override { lumo_test::resetParameters(); }
 };
-
-std::vector<std::string> readLines(const std::string& file) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/" + file);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 TEST_F(PlayerTypeTest, DefaultTypeDerivesItsSpeedProfile) {
   const PlayerType type;
@@ -174,11 +162,11 @@ TEST_F(PlayerTypeTest, CatchDistancesFollowTheStretch) {
 
 TEST_F(PlayerTypeTest, CatchQueriesReportOutOfRangeInputs) {
   const PlayerType type("(player_type (id 4)(catchable_area_l_stretch 1.3))", 14);
-  testing::internal::CaptureStderr();
-  EXPECT_DOUBLE_EQ(type.reliableCatchableDist(1.5), type.reliableCatchableDist());
-  EXPECT_DOUBLE_EQ(type.reliableCatchableDist(-0.5), type.maxCatchableDist());
-  EXPECT_DOUBLE_EQ(type.getCatchProbability(-1), 1.0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              EXPECT_DOUBLE_EQ(type.reliableCatchableDist(1.5), type.reliableCatchableDist());
+              EXPECT_DOUBLE_EQ(type.reliableCatchableDist(-0.5), type.maxCatchableDist());
+              EXPECT_DOUBLE_EQ(type.getCatchProbability(-1), 1.0);
+            }),
             "internal error at PlayerType::reliableCatchableDist(): probability 1.5 too big\n"
             "internal error at PlayerType::reliableCatchableDist(): probability -0.5 too small\n"
             "internal error at PlayerType::getCatchProbability(dist): negative distance -1\n");
@@ -232,7 +220,7 @@ TEST_F(PlayerTypeTest, NormalizeAccelShortensToTheSpeedLimit) {
 }
 
 TEST_F(PlayerTypeTest, NamedMessageSetsTheFieldsItNames) {
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture;
   const PlayerType type(
       "(player_type (id 7)(player_speed_max 1.05)(stamina_inc_max 43.5766)(player_decay "
       "0.397166)(inertia_moment 4.92915)(dash_power_rate 0.00623724)(player_size 0.3)"
@@ -240,7 +228,8 @@ TEST_F(PlayerTypeTest, NamedMessageSetsTheFieldsItNames) {
       "0.811524)(effort_min 0.411524)(kick_power_rate 0.027)(foul_detect_probability 0.5)"
       "(catchable_area_l_stretch 1.19))",
       14);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  capture.stop();
+  EXPECT_EQ(capture.err(), "");
   EXPECT_EQ(type.id(), 7);
   EXPECT_DOUBLE_EQ(type.playerSpeedMax(), 1.05);
   EXPECT_DOUBLE_EQ(type.staminaIncMax(), 43.5766);
@@ -292,9 +281,10 @@ TEST_F(PlayerTypeTest, MalformedNamedMessagesKeepWhatWasReadBefore) {
        "PlayerType parameter read error: (" + long_name + " 1))\n"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStderr();
+    lumo_test::OutputCapture capture;
     const PlayerType type(c.msg.c_str(), 14);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error) << c.msg;
+    capture.stop();
+    EXPECT_EQ(capture.err(), c.error) << c.msg;
     EXPECT_EQ(type.id(), c.id) << c.msg;
     EXPECT_DOUBLE_EQ(type.playerDecay(), c.decay) << c.msg;
     EXPECT_DOUBLE_EQ(type.kickRand(), 0.0) << c.msg;  // never reached
@@ -303,9 +293,9 @@ TEST_F(PlayerTypeTest, MalformedNamedMessagesKeepWhatWasReadBefore) {
 
   // A name of 39 characters is still read (and then unknown).
   const std::string name39(39, 'y');
-  testing::internal::CaptureStderr();
-  const PlayerType type(("(player_type (id 3)(" + name39 + " 1)(kick_rand 0.3))").c_str(), 14);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              PlayerType(("(player_type (id 3)(" + name39 + " 1)(kick_rand 0.3))").c_str(), 14);
+            }),
             "player_type: param name error (kick_rand 0.3))\n");
 }
 
@@ -329,9 +319,10 @@ TEST_F(PlayerTypeTest, PositionalMessageFillsElevenValues) {
   EXPECT_DOUBLE_EQ(type.kickPowerRate(), 0.027);  // not in this form
 
   // A short message keeps what it holds, silently.
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture;
   const PlayerType short_type("(player_type 6 1.1 40 x 9)", 7);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  capture.stop();
+  EXPECT_EQ(capture.err(), "");
   EXPECT_EQ(short_type.id(), 6);
   EXPECT_DOUBLE_EQ(short_type.playerSpeedMax(), 1.1);
   EXPECT_DOUBLE_EQ(short_type.staminaIncMax(), 40);
@@ -448,10 +439,10 @@ TEST_F(PlayerTypeTest, SetAnswersTheDummyForUnknownAndNullForBadIds) {
   ASSERT_NE(set.get(0), nullptr);
   EXPECT_DOUBLE_EQ(set.get(0)->realSpeedMax(), 1.0);
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(set.get(5), nullptr);
-  EXPECT_EQ(set.get(-2), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              EXPECT_EQ(set.get(5), nullptr);
+              EXPECT_EQ(set.get(-2), nullptr);
+            }),
             "PlayerTypeSet: get : player type id error 5\n"
             "PlayerTypeSet: get : player type id error -2\n");
 
@@ -480,9 +471,9 @@ TEST_F(PlayerTypeTest, SetPicksTheFastestTypeOnceFullAndRefusesMore) {
   EXPECT_EQ(set.get(-1)->id(), 9);
   EXPECT_DOUBLE_EQ(set.get(-1)->realSpeedMax(), 1.2);
 
-  testing::internal::CaptureStderr();
-  set.insert(PlayerType(typeMessage(18, 0.009).c_str(), 14));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "# of player type over flow\n");
+  EXPECT_EQ(
+      lumo_test::stderrOf([&] { set.insert(PlayerType(typeMessage(18, 0.009).c_str(), 14)); }),
+      "# of player type over flow\n");
   EXPECT_EQ(set.playerTypeMap().size(), 18u);
   EXPECT_EQ(set.get(-1)->id(), 9);
 }
@@ -525,18 +516,18 @@ TEST_F(PlayerTypeTest, RealPlayerTypesOfEveryProtocolVersion) {
       {"param_messages_v14.txt", 14},
   };
   for (const Case& c : cases) {
-    resetParams();
-    const std::vector<std::string> lines = readLines(c.file);
+    lumo_test::resetParameters();
+    const std::vector<std::string> lines = lumo_test::readDataLines(c.file);
     ASSERT_EQ(lines.size(), 20u) << c.file;
 
-    testing::internal::CaptureStderr();
-    ServerParam::instance().parse(lines[0].c_str(), c.version);
-    PlayerParam::instance().parse(lines[1].c_str(), c.version);
-    testing::internal::GetCapturedStderr();  // names unknown to the registry are reported
+    lumo_test::stderrOf([&] {
+      ServerParam::instance().parse(lines[0].c_str(), c.version);
+      PlayerParam::instance().parse(lines[1].c_str(), c.version);
+    });  // names unknown to the registry are reported
     ASSERT_EQ(PlayerParam::instance().playerTypes(), 18) << c.file;
     PlayerTypeSet set;
     set.resetDefaultType();
-    testing::internal::CaptureStderr();
+    lumo_test::OutputCapture capture;
     double fastest = 0.0;
     for (int id = 0; id < 18; ++id) {
       const PlayerType type(lines[2 + id].c_str(), c.version);
@@ -558,7 +549,8 @@ TEST_F(PlayerTypeTest, RealPlayerTypesOfEveryProtocolVersion) {
       fastest = std::max(fastest, type.realSpeedMax());
       set.insert(type);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.file;
+    capture.stop();
+    EXPECT_EQ(capture.err(), "") << c.file;
 
     EXPECT_EQ(set.playerTypeMap().size(), 18u) << c.file;
     EXPECT_DOUBLE_EQ(set.get(-1)->realSpeedMax(), fastest) << c.file;

@@ -12,7 +12,9 @@
 
 #include "lumo/param/param_map.h"
 #include "lumo/params/rcg_records.h"
-#include "param_test_util.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/parameters.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ using lumo::ServerParam;
 // The instance is shared by the whole process: every test starts and ends on the defaults.
 class ServerParamTest : public testing::Test {
  protected:
-  void SetUp() override { ServerParam::instance().setDefaultParam(); }
-  void TearDown() override { ServerParam::instance().setDefaultParam(); }
+  void SetUp() override { lumo_test::resetParameters(); }
+  void TearDown() override { lumo_test::resetParameters(); }
 
   ServerParam& sp = ServerParam::instance();
 };
@@ -83,9 +85,8 @@ TEST_F(ServerParamTest, AcceptsEveryNameOfTheRealNamedMessages) {
   for (const char* file : {"server_param_v8.txt", "server_param_v13.txt", "server_param_v14.txt"}) {
     sp.setDefaultParam();
     const std::string msg = lumo_test::readDataLine(file);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(sp.parse(msg.c_str(), 14.0)) << file;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
+    EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(sp.parse(msg.c_str(), 14.0)) << file; }), "")
+        << file;
   }
 }
 
@@ -156,9 +157,8 @@ TEST_F(ServerParamTest, NamedMessageFailures) {
   };
   for (const Case& c : cases) {
     sp.setDefaultParam();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(sp.parse(c.msg, 14.0), c.result) << c.msg;
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err =
+        lumo_test::stderrOf([&] { EXPECT_EQ(sp.parse(c.msg, 14.0), c.result) << c.msg; });
     if (*c.reported) {
       EXPECT_NE(err.find(c.reported), std::string::npos) << c.msg << "\n" << err;
     }
@@ -274,9 +274,7 @@ TEST_F(ServerParamTest, ToStrListsEveryValueSortedByName) {
   ASSERT_TRUE(sp.parse(lumo_test::readDataLine("server_param_v14.txt").c_str(), 14.0));
   const std::string announced = sp.toStr();
   sp.setDefaultParam();
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(sp.parse(announced.c_str(), 14.0));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(lumo_test::stderrOf([&] { EXPECT_TRUE(sp.parse(announced.c_str(), 14.0)); }), "");
   EXPECT_EQ(sp.toStr(), announced);
 }
 

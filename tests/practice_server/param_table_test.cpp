@@ -2,23 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_data.h"
 #include "tools/practice_server/player_types.h"
 
 namespace practice {
 namespace {
 
 std::vector<std::string> readLines(const std::string& name) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/practice_server/" + name);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
+  return lumo_test::readDataLines("practice_server/" + name);
 }
 
 TEST(ParamTableTest, DefaultsReproduceTheRealProtocol14Messages) {

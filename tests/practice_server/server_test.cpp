@@ -16,6 +16,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/json_value.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/practice_server/zlib_codec.h"
 
 namespace practice {

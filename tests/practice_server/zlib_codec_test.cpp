@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_data.h"
 
 namespace practice {
 namespace {
 
 std::string readFile(const std::string& name) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/practice_server/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return lumo_test::readWholeFile(lumo_test::dataPath("practice_server/" + name));
 }
 
 // Datagrams captured from the real server: our compression gives the same bytes, and our

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_data.h"
 #include "tools/practice_team/sexpr.h"
 
 namespace practice_team {
@@ -13,10 +13,8 @@ namespace {
 
 // The captured full states: left player 4's view, then right player 4's, of the same cycle.
 std::vector<std::string> capturedFullStates() {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/practice_team/fullstate_v14.txt");
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
+  for (const std::string& line : lumo_test::readDataLines("practice_team/fullstate_v14.txt")) {
     if (!line.empty() && line[0] != '#') {
       lines.push_back(line);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/practice_team/coach_plan.h"
 
 namespace practice_team {

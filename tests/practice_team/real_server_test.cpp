@@ -15,6 +15,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/simulator.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/rcl_reader.h"

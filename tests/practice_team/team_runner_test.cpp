@@ -11,6 +11,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/simulator.h"
 #include "tools/real_match/match_judge.h"
 #include "tools/real_match/match_runner.h"

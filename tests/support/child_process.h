@@ -1,54 +1,22 @@
 // ChildProcess: starts a built program of this project for a test, with its standard output
 // and error streams in files, and waits for it or signals it. The destructor kills a child
-// that is still running. Also a scratch directory that removes itself. Test helpers;
-// single-threaded.
+// that is still running. Header only; single-threaded.
 #ifndef LUMO_TESTS_SUPPORT_CHILD_PROCESS_H
 #define LUMO_TESTS_SUPPORT_CHILD_PROCESS_H
 
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace lumo_test {
-
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/lumo_test_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    M_path = made ? made : "/tmp";
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (M_path != "/tmp") {
-      std::filesystem::remove_all(M_path, ec);
-    }
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return M_path; }
-  std::string file(const std::string& name) const { return M_path + "/" + name; }
-
- private:
-  std::string M_path;
-};
 
 class ChildProcess {
  public:

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace lumo_test {
 
 class JsonValue {
@@ -31,7 +33,9 @@ class JsonValue {
   }
 
   // Reads a whole file (see parse); a missing file is malformed.
-  static JsonValue readFile(const std::string& path, bool* ok = nullptr);
+  static JsonValue readFile(const std::string& path, bool* ok = nullptr) {
+    return parse(readWholeFile(path), ok);
+  }
 
   bool isNull() const { return M_node->is_null(); }
   bool boolean() const { return M_node->is_boolean() && M_node->get<bool>(); }
@@ -82,16 +86,6 @@ class JsonValue {
   std::shared_ptr<const nlohmann::json> M_doc;  // keeps M_node alive
   const nlohmann::json* M_node;
 };
-
-}  // namespace lumo_test
-
-#include "tests/support/child_process.h"
-
-namespace lumo_test {
-
-inline JsonValue JsonValue::readFile(const std::string& path, bool* ok) {
-  return parse(readWholeFile(path), ok);
-}
 
 }  // namespace lumo_test
 

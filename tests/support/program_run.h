@@ -1,25 +1,14 @@
-// A built program of this project run to its end from a test, and small text helpers.
-// Header only; built on ChildProcess.
+// A built program of this project run to its end from a test. Header only; built on
+// ChildProcess.
 #ifndef LUMO_TESTS_SUPPORT_PROGRAM_RUN_H
 #define LUMO_TESTS_SUPPORT_PROGRAM_RUN_H
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
 
 namespace lumo_test {
-
-inline std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // What a finished program left: its exit status (128 + signal when a signal ended it, -1 when
 // it had to be killed) and its output.

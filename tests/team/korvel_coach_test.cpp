@@ -23,7 +23,9 @@
 #include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
 #include "tests/support/json_value.h"
-#include "tests/support/program_run.h"
+#include "tests/support/offline_replay.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -47,11 +49,11 @@ class TeamCoach : public KorvelCoach {
 
 using Session = lumo_test::CoachSession<TeamCoach>;
 
-const std::string TRANSCRIPT = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
+const char* const TRANSCRIPT = "game14_left_v14.ocl";
 
 // The real game's start: the init reply, the parameters and the 18 player types.
 Messages game14Start() {
-  Messages lines = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
+  Messages lines = lumo_test::readDataLines(TRANSCRIPT);
   lines.resize(21);
   return lines;
 }
@@ -77,9 +79,7 @@ std::string view(long cycle, const std::set<int>& missing = {}) {
 // A session of the team coach registered on the left with the real game's parameters.
 void startGame(Session& s) {
   ASSERT_TRUE(s.started());
-  testing::internal::CaptureStdout();
-  s.deliver(game14Start());
-  testing::internal::GetCapturedStdout();
+  lumo_test::stdoutOf([&] { s.deliver(game14Start()); });
   s.sent();
 }
 
@@ -99,8 +99,7 @@ std::string change(int unum, int type) {
 TEST(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
   Session s;
   startGame(s);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
   for (int i = 1; i <= 10; ++i) {
     s.deliver({view(0), "(think)"});
   }
@@ -113,8 +112,6 @@ TEST(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
 
   s.deliver({view(0), "(think)"});
   EXPECT_EQ(s.sent(), Messages{"(done)"});
-  testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
 }
 
 TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
@@ -128,11 +125,11 @@ TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
     startGame(s);
     s.deliver({view(0)});
 
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    lumo_test::OutputCapture capture(lumo_test::OutputCapture::BOTH);
     s.agent().doFirstSubstitute();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+    capture.stop();
+    const std::string out = capture.out();
+    const std::string err = capture.err();
 
     // The table of the 18 types on the error stream.
     const Messages table = lumo_test::splitLines(err);
@@ -171,11 +168,10 @@ TEST(KorvelCoachTest, MissingTeammateIsSkippedAndItsTypeGoesToTheNext) {
   startGame(s);
   s.deliver({view(0, {7})});
 
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture(lumo_test::OutputCapture::BOTH);
   s.agent().doFirstSubstitute();
-  testing::internal::GetCapturedStdout();
-  const std::string err = testing::internal::GetCapturedStderr();
+  capture.stop();
+  const std::string err = capture.err();
   EXPECT_NE(err.find("DRAVIN_base coach:  teammate 7 does not exist. skip first substitution.\n"),
             std::string::npos)
       << err;
@@ -295,11 +291,10 @@ TEST(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
                          std::to_string(unum) + ") \"r" + report.rate_char + "\")");
     }
     messages.push_back("(think)");
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    s.deliver(messages);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    {
+      const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+      s.deliver(messages);
+    }
 
     // The rule's choices from the available types, in the order of the tired numbers.
     std::vector<const PlayerType*> candidates;
@@ -323,10 +318,10 @@ TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
              "(change_player_type 2 3)", "(change_player_type 3 4)", "(change_player_type 4 6)"});
   EXPECT_EQ(s.agent().world().substituteCountLeft(), 3);
 
-  testing::internal::CaptureStderr();
-  s.agent().substituteTo(5, 7);
-  s.agent().substituteTo(5, 3);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(lumo_test::stderrOf([&] {
+              s.agent().substituteTo(5, 7);
+              s.agent().substituteTo(5, 3);
+            }),
             "***Warning*** DRAVIN_base coach: over the substitution max. cannot change the "
             "player 5 to type 7\n"
             "***Warning*** DRAVIN_base coach: over the substitution max. cannot change the "
@@ -339,14 +334,13 @@ TEST(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
   startGame(s);
   s.deliver({view(0), "(change_player_type 2 3)"});  // before kick-off: no substitution counted
 
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture capture(lumo_test::OutputCapture::BOTH);
   s.agent().substituteTo(5, 3);
   s.agent().substituteTo(5, 4);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  capture.stop();
+  EXPECT_EQ(capture.err(),
             "***ERROR*** DRAVIN_base coach:  cannot change the player 5 to type 3\n");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "DRAVIN_base coach: change player 5 to type 4\n");
+  EXPECT_EQ(capture.out(), "DRAVIN_base coach: change player 5 to type 4\n");
   EXPECT_EQ(s.sent(), Messages{change(5, 4)});
 }
 
@@ -375,30 +369,27 @@ TEST(KorvelCoachTest, ARefusedCommandOrAnnouncementIsNotReportedAsDone) {
   s.deliver({view(0)});
 
   // The agent refuses the uniform number: no "change player" line for it.
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture refused(lumo_test::OutputCapture::BOTH);
   s.agent().substituteTo(12, 4);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  refused.stop();
+  EXPECT_EQ(refused.out(), "");
+  EXPECT_EQ(refused.err(),
             "DRAVIN_basecoach: [0, 1] (doChangePlayerType) Illegal player number = 12\n");
   EXPECT_TRUE(s.sent().empty());
 
   // A refused announcement is not stored as told: it goes out once the message may be sent.
   lumo_test::overrideServerParam("(server_param (say_coach_msg_size 10))");
   s.agent().setOpponentType(4, 7);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  lumo_test::OutputCapture too_long(lumo_test::OutputCapture::BOTH);
   s.agent().sayPlayerTypes();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  testing::internal::GetCapturedStderr();
+  too_long.stop();
+  EXPECT_EQ(too_long.out(), "");
   EXPECT_TRUE(s.sent().empty());
 
   lumo_test::overrideServerParam("(server_param (say_coach_msg_size 128))");
-  testing::internal::CaptureStdout();
-  s.agent().sayPlayerTypes();
   const std::string text =
       "(player_types (1 0)(2 0)(3 0)(4 7)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(lumo_test::stdoutOf([&] { s.agent().sayPlayerTypes(); }),
             "DRAVIN_base coach: [0, 1] sent freeform " + text + "\n");
   EXPECT_EQ(s.sent(), Messages{"(say (freeform \"" + text + "\"))"});
 }
@@ -409,13 +400,13 @@ TEST(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
   s.deliver({view(0)});
 
   s.agent().setOpponentType(4, 7);
-  testing::internal::CaptureStdout();
-  s.agent().sayPlayerTypes();
-  s.agent().sayPlayerTypes();  // the same state: nothing new to tell
+  const std::string out = lumo_test::stdoutOf([&] {
+    s.agent().sayPlayerTypes();
+    s.agent().sayPlayerTypes();  // the same state: nothing new to tell
+  });
   const std::string text =
       "(player_types (1 0)(2 0)(3 0)(4 7)(5 0)(6 0)(7 0)(8 0)(9 0)(10 0)(11 0))";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "DRAVIN_base coach: [0, 1] sent freeform " + text + "\n");
+  EXPECT_EQ(out, "DRAVIN_base coach: [0, 1] sent freeform " + text + "\n");
   EXPECT_EQ(s.sent(), Messages{"(say (freeform \"" + text + "\"))"});
 
   // A substituted opponent is unknown until determined again: stored, not announced.
@@ -424,9 +415,7 @@ TEST(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
   EXPECT_TRUE(s.sent().empty());
   s.agent().setOpponentType(4, 7);
   s.agent().setOpponentType(9, 12);
-  testing::internal::CaptureStdout();
-  s.agent().sayPlayerTypes();
-  testing::internal::GetCapturedStdout();
+  lumo_test::stdoutOf([&] { s.agent().sayPlayerTypes(); });
   EXPECT_EQ(s.sent(),
             Messages{"(say (freeform \"(player_types (1 0)(2 0)(3 0)(4 7)(5 0)(6 0)(7 0)(8 0)"
                      "(9 12)(10 0)(11 0))\"))"});
@@ -460,9 +449,9 @@ TEST(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
   };
 
   // First decision: 32 tiles from the last position down, i.e. columns 7 to 4.
-  testing::internal::CaptureStdout();
-  s.deliver({view(0), "(think)"});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(lumo_test::stdoutOf([&] {
+              s.deliver({view(0), "(think)"});
+            }),
             "DRAVIN_base coach: [0, 1] send team_graphic 32 tiles\n");
   std::vector<std::pair<int, int>> first = tilesSent(s.sent());
   ASSERT_EQ(first.size(), 32u);
@@ -476,10 +465,10 @@ TEST(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
                    ")");
   }
   acks.push_back("(ok team_graphic 0 0)");
-  testing::internal::CaptureStdout();
-  s.deliver(acks);
-  s.deliver({view(0), "(think)"});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(lumo_test::stdoutOf([&] {
+              s.deliver(acks);
+              s.deliver({view(0), "(think)"});
+            }),
             "DRAVIN_base coach: [0, 2] send team_graphic 31 tiles\n");
   std::vector<std::pair<int, int>> second = tilesSent(s.sent());
   ASSERT_EQ(second.size(), 31u);
@@ -527,7 +516,7 @@ struct TruthChange {
 std::vector<TruthChange> rightSideChanges() {
   bool ok = false;
   const lumo_test::JsonValue truth =
-      lumo_test::JsonValue::readFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json", &ok);
+      lumo_test::JsonValue::readFile(lumo_test::dataPath("game14_truth.json"), &ok);
   EXPECT_TRUE(ok) << "game14_truth.json";
   std::vector<TruthChange> changes;
   for (const lumo_test::JsonValue& c : truth["changes"].items()) {
@@ -552,6 +541,7 @@ class ReplayCoach : public KorvelCoach {
   int announced = 0;  // (number, type) pairs newly told, type known
   int right = 0;
   std::vector<std::string> wrong;
+  std::vector<std::pair<int, int>> told;  // (number, type), as announced
 
  protected:
   void handleMessageOffline() override {
@@ -583,6 +573,7 @@ class ReplayCoach : public KorvelCoach {
       }
       M_announced[i] = type;
       ++announced;
+      told.emplace_back(unum, type);
       if (type == M_truth[i]) {
         ++right;
       } else {
@@ -606,7 +597,8 @@ TEST(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
   const std::vector<TruthChange> changes = rightSideChanges();
   ASSERT_EQ(changes.size(), 13u);
 
-  const Messages lines = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
+  const lumo_test::OfflineReplay replay = lumo_test::OfflineReplay::ofDataFile(TRANSCRIPT);
+  const Messages& lines = replay.lines();
   std::vector<int> nonempty_index(lines.size() + 1, 0);
   int n = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -616,26 +608,23 @@ TEST(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
     nonempty_index[i + 1] = n;
   }
 
-  const lumo_test::ScratchDir scratch;
-  const std::string& dir = scratch.path();
-  {
-    std::ofstream copy(dir + "/DRAVIN_base-coach.ocl");
-    copy << lumo_test::readWholeFile(TRANSCRIPT);
-  }
-  const lumo_test::ArgVector argv({"--offline_client_mode", "--log_dir", dir});
-  lumo::BasicClient client;
   ReplayCoach coach(changes, nonempty_index);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(coach.init(&client, argv.argc(), argv.argv()));
-  client.run(&coach);
-  const std::string out = testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
+  const lumo_test::ReplayResult r = replay.runInProcess(coach);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
 
-  EXPECT_NE(out.find("DRAVIN_base coach: finished.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos);
+  EXPECT_EQ(r.announcements().size(), static_cast<std::size_t>(coach.announcements));
   EXPECT_GT(coach.announcements, 0);
   EXPECT_GT(coach.right, 0);
   EXPECT_TRUE(coach.wrong.empty()) << ::testing::PrintToString(coach.wrong);
+  // Every type told is one the analyzer determined and printed.
+  std::set<std::pair<int, int>> determined;
+  for (const lumo_test::Determination& d : r.determinations()) {
+    determined.emplace(d.unum, d.type);
+  }
+  for (const auto& t : coach.told) {
+    EXPECT_EQ(determined.count(t), 1u) << "number " << t.first << " type " << t.second;
+  }
   std::printf("replay: %d announcements, %d types announced, %d right, %zu wrong\n",
               coach.announcements, coach.announced, coach.right, coach.wrong.size());
 }

@@ -2,12 +2,10 @@
 // and the offline replay of a real game.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,17 +15,23 @@
 #include "lumo/params/server_param.h"
 #include "team/korvel_coach.h"
 #include "tests/support/loopback_udp.h"
-#include "tests/support/parameter_messages.h"
+#include "tests/support/offline_replay.h"
+#include "tests/support/parameters.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
+using lumo_test::OfflineReplay;
 using lumo_test::ProgramResult;
 using lumo_test::ProgramRun;
+using lumo_test::ReplayResult;
 using lumo_test::ScratchDir;
+using lumo_test::TypeRequest;
 
 const std::string PROGRAM = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
-const std::string TRANSCRIPT = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
+const char* const TRANSCRIPT = "game14_left_v14.ocl";
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -45,16 +49,9 @@ ProgramResult runToEnd(const std::vector<std::string>& args, const std::string& 
 }
 
 // Replays an offline client log holding lines, as team name T, in a fresh log directory.
-ProgramResult replay(const std::vector<std::string>& lines, std::vector<std::string> options) {
-  const ScratchDir scratch;
-  const std::string& dir = scratch.path();
-  std::ofstream ocl(dir + "/T-coach.ocl");
-  for (const std::string& l : lines) {
-    ocl << l << '\n';
-  }
-  ocl.close();
-  options.insert(options.end(), {"-t", "T", "--offline_client_mode", "--log_dir", dir});
-  return runToEnd(options, dir);
+ReplayResult replay(const std::vector<std::string>& lines,
+                    const std::vector<std::string>& options) {
+  return OfflineReplay(lines, "T").runProgram(options);
 }
 
 TEST(MainCoachTest, HelpPrintsBothGroupsAndStopsWithoutNetwork) {
@@ -84,7 +81,7 @@ TEST(MainCoachTest, UnsupportedVersionsAreRefused) {
   } cases[] = {{"15", 1}, {"0.5", 1}, {"14.99", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    const ProgramResult r = replay({"(init l ok)"}, {"--version", c.version});
+    const ReplayResult r = replay({"(init l ok)"}, {"--version", c.version});
     EXPECT_EQ(r.exit_status, c.exit_status);
     EXPECT_EQ(r.err.find("Unsupported client version: " + c.version + "\n") != std::string::npos,
               c.exit_status == 1)
@@ -93,7 +90,7 @@ TEST(MainCoachTest, UnsupportedVersionsAreRefused) {
 }
 
 TEST(MainCoachTest, UnknownOptionsAreWarnedAbout) {
-  const ProgramResult r = replay({"(init l ok)"}, {"--foo", "bar", "-x"});
+  const ReplayResult r = replay({"(init l ok)"}, {"--foo", "bar", "-x"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.err.find("coach: ***WARNING*** detected unsupported options: --foo bar -x \n"),
             std::string::npos)
@@ -183,7 +180,7 @@ TEST_F(RegisteredProgramTest, GameOverSaysGoodbyeOnceAndExitsZero) {
 
 // The 18 player types of the real game, as the program reads them from the transcript.
 std::vector<const lumo::PlayerType*> game14Types() {
-  lumo_test::applyParameterMessages(lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT)));
+  lumo_test::applyParameterMessages(lumo_test::readDataLines(TRANSCRIPT));
   std::vector<const lumo::PlayerType*> types;
   for (int id = 0; id < lumo::PlayerParam::instance().playerTypes(); ++id) {
     types.push_back(lumo::PlayerTypeSet::instance().get(id));
@@ -192,41 +189,21 @@ std::vector<const lumo::PlayerType*> game14Types() {
 }
 
 TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
-  const ScratchDir scratch;
-  const std::string& dir = scratch.path();
-  {
-    std::ofstream copy(dir + "/DRAVIN_base-coach.ocl");
-    copy << lumo_test::readWholeFile(TRANSCRIPT);
-  }
-  const ProgramResult r = runToEnd({"--offline_client_mode", "--log_dir", dir, "--debug",
-                                    "--debug_team", "--debug_system", "--debug_server_logging"},
-                                   dir);
+  const ReplayResult r =
+      OfflineReplay::ofDataFile(TRANSCRIPT)
+          .runProgram({"--debug", "--debug_team", "--debug_system", "--debug_server_logging"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find("DRAVIN_base coach: finished.\n"), std::string::npos);
 
   // Every change request of the first substitution, in order: the goalie first, then 11 to 2.
   // Types the recorded coach had already taken (0, 5, 7 and 9) are refused here.
-  const std::regex change(
-      "^(?:DRAVIN_base coach: change player|\\*\\*\\*ERROR\\*\\*\\* DRAVIN_base coach:  cannot "
-      "change the player) (\\d+) to type (\\d+)$");
-  std::vector<std::string> refused;
-  std::vector<std::string> lines = lumo_test::splitLines(r.out);
-  for (const std::string& l : lumo_test::splitLines(r.err)) {
-    lines.push_back(l);
-  }
   std::map<int, int> type_of;
-  for (const std::string& l : lines) {
-    std::smatch m;
-    if (std::regex_match(l, m, change)) {
-      type_of[std::stoi(m[1])] = std::stoi(m[2]);
-      if (l[0] == '*') {
-        refused.push_back(m[2]);
-      }
+  const std::set<int> taken = {0, 5, 7, 9};
+  for (const TypeRequest& request : r.typeRequests()) {
+    type_of[request.unum] = request.type;
+    if (request.refused) {
+      EXPECT_EQ(taken.count(request.type), 1u) << "refused type " << request.type;
     }
-  }
-  const std::set<std::string> taken = {"0", "5", "7", "9"};
-  for (const std::string& t : refused) {
-    EXPECT_EQ(taken.count(t), 1u) << "refused type " << t;
   }
 
   // The types the rule gives one after the other: all 18 once (pt_max 1), less one 0.
@@ -242,13 +219,13 @@ TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
 
   // The debug log holds the cycle separators and the agent's trace; the debug-client file one
   // entry per running cycle, in order.
-  const std::string log = lumo_test::readWholeFile(dir + "/DRAVIN_base-coach.log");
+  const std::string& log = r.debug_log;
   EXPECT_NE(log.find(" -1 M CYCLE 1-0  ----"), std::string::npos);
   EXPECT_NE(log.find("0 -1 M CYCLE 0-1 -------------------- stopped time was updated by "
                      "see_global\n"),
             std::string::npos);
   EXPECT_NE(log.find(" 1 M coach_agent: Got think message: decide action\n"), std::string::npos);
-  const std::string dcl = lumo_test::readWholeFile(dir + "/DRAVIN_base-coach.dcl");
+  const std::string& dcl = r.debug_client;
   EXPECT_NE(dcl.find("%% step 1\n%% debug [((debug (format-version 3)) (time 1) (s l c) "
                      "(message \"Cycle=1/\"))]\n"),
             std::string::npos)
@@ -268,12 +245,14 @@ TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
 }
 
 TEST(MainCoachTest, ReplayWithoutFreeformAnnouncesNothing) {
-  const std::vector<std::string> game = lumo_test::splitLines(lumo_test::readWholeFile(TRANSCRIPT));
-  const ProgramResult with = replay(game, {});
-  const ProgramResult without = replay(game, {"--use_freeform", "off"});
+  const OfflineReplay game = OfflineReplay::ofDataFile(TRANSCRIPT, "T");
+  const ReplayResult with = game.runProgram();
+  const ReplayResult without = game.runProgram({"--use_freeform", "off"});
   EXPECT_EQ(with.exit_status, 0);
   EXPECT_EQ(without.exit_status, 0);
-  EXPECT_GT(count(with.out, " sent freeform (player_types "), 0u);
+  const std::vector<std::string> told = with.announcements();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front().rfind("(player_types ", 0), 0u) << told.front();
   EXPECT_EQ(count(without.out, " sent freeform "), 0u);
 }
 
