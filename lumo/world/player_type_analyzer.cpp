@@ -10,10 +10,9 @@
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_player_object.h"
 #include "lumo/world/global_world_model.h"
+#include "lumo/world/motion_law.h"
 
 namespace lumo {
-
-double PlayerTypeAnalyzer::S_max_kickable_area2 = -1.0;
 
 namespace {
 
@@ -146,6 +145,13 @@ void PlayerTypeAnalyzer::updateTypeTable(std::size_t n) {
     }
   }
   M_types_known = types.size();
+  // The kick check looks for kickers within the largest kickable area of the types there are
+  // now, so it follows the set rather than the first one it saw.
+  M_max_kickable_area2 = -1.0;
+  for (const auto& entry : types) {
+    const double ka = entry.second.kickableArea();
+    M_max_kickable_area2 = std::max(M_max_kickable_area2, ka * ka);
+  }
 }
 
 void PlayerTypeAnalyzer::reset(int unum) {
@@ -336,7 +342,24 @@ void PlayerTypeAnalyzer::checkCollisions() {
         d->M_collided = true;
       }
     }
+    if (!d->M_collided && d->M_pos.isValid() && !fitsSomeDecay(d->M_pos, *p)) {
+      // The view's velocity is not the decay of any type times the displacement: the player
+      // was pushed in a collision whose partner the distances above no longer show (one of
+      // our players the referee took away from the ball or out of a penalty area), or the
+      // referee moved it. Such a step tells nothing about the type.
+      d->M_collided = true;
+    }
   }
+}
+
+bool PlayerTypeAnalyzer::fitsSomeDecay(const Vector2D& prev_pos,
+                                       const GlobalPlayerObject& p) const {
+  for (const PlayerType* t : M_types) {
+    if (t != nullptr && fitsDecay(prev_pos, p.pos(), p.vel(), t->playerDecay())) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void PlayerTypeAnalyzer::checkKick() {
@@ -347,13 +370,6 @@ void PlayerTypeAnalyzer::checkKick() {
   for (Data& d : M_opponent_data) {
     d.M_kicked = false;
     d.M_kick_candidate = false;
-  }
-
-  if (S_max_kickable_area2 < 0.0) {
-    for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
-      const double ka = entry.second.kickableArea();
-      S_max_kickable_area2 = std::max(S_max_kickable_area2, ka * ka);
-    }
   }
 
   const ServerParam& sp = ServerParam::instance();
@@ -382,7 +398,7 @@ void PlayerTypeAnalyzer::checkKick() {
         d->M_kick_candidate = true;
       } else {
         if (d->M_turned || d->M_tackling || !d->M_pos.isValid() ||
-            !(d->M_pos.squaredDistance(M_prev_ball_pos) < S_max_kickable_area2)) {
+            !(d->M_pos.squaredDistance(M_prev_ball_pos) < M_max_kickable_area2)) {
           continue;
         }
         d->M_kick_candidate = true;

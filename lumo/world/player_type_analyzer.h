@@ -76,6 +76,8 @@ class PlayerTypeAnalyzer {
   void checkPlayerSpeedMax();
   void checkTurnMoment();
 
+  // Whether the step of p from prev_pos fits the motion law with the decay of some type.
+  bool fitsSomeDecay(const Vector2D& prev_pos, const GlobalPlayerObject& p) const;
   // Brings the table of types by id up to date with the player type set.
   void updateTypeTable(std::size_t n);
   // Calls f(id, type) for every id 0..player_types - 1 that the player type set holds and that
@@ -101,7 +103,8 @@ class PlayerTypeAnalyzer {
   std::vector<const PlayerType*> M_types;
   std::size_t M_types_known = 0;
 
-  static double S_max_kickable_area2;
+  // The largest squared kickable area of the player type set, refreshed with the type table.
+  double M_max_kickable_area2 = -1.0;
 };
 
 }  // namespace lumo
