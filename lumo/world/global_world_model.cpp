@@ -47,6 +47,9 @@ GlobalWorldModel::GlobalWorldModel()
       M_ball_pos(0.0, 0.0),
       M_ball_vel(0.0, 0.0),
       M_player_type_analyzer(*this),
+      M_motion_type_analysis(*this),
+      M_motion_type_analysis_on(true),
+      M_dropped_type_determinations(0),
       M_substitute_count_left(0),
       M_substitute_count_right(0),
       M_player_type_used_count_left(1, 11),
@@ -63,6 +66,11 @@ GlobalWorldModel::GlobalWorldModel()
   M_red_card_right.fill(false);
   M_players_left.reserve(11);
   M_players_right.reserve(11);
+  M_opponent_change_pending.fill(false);
+  M_motion_took.fill(false);
+  M_analyzer_type.fill(0);
+  M_motion_type.fill(-1);
+  M_type_determinations.reserve(TYPE_DETERMINATION_CAPACITY);
 }
 
 void GlobalWorldModel::init(SideID side, int version) {
@@ -160,13 +168,28 @@ void GlobalWorldModel::updatePlayers(const GlobalVisualSensor& sensor) {
 
 void GlobalWorldModel::updatePlayerType() {
   M_player_type_analyzer.update();
+  if (M_motion_type_analysis_on) {
+    M_motion_type_analysis.update();
+  }
 
   std::array<int, 11>& opponent_ids =
       (M_our_side == LEFT) ? M_player_type_id_right : M_player_type_id_left;
   for (int unum = 1; unum <= 11; ++unum) {
+    const std::size_t i = static_cast<std::size_t>(unum - 1);
     const int id = M_player_type_analyzer.playerTypeId(unum);
-    if (id != -1) {
-      opponent_ids[static_cast<std::size_t>(unum - 1)] = id;
+    if (id != -1 && M_analyzer_type[i] == -1) {
+      takeDetermination(TypeAnalysis::ANALYZER, unum, id);
+    }
+    M_analyzer_type[i] = id;
+    const int motion = M_motion_type_analysis_on ? M_motion_type_analysis.determinedType(unum) : -1;
+    if (motion != -1 && M_motion_type[i] == -1) {
+      takeDetermination(TypeAnalysis::MOTION, unum, motion);
+    }
+    M_motion_type[i] = motion;
+    // The analyzer's type stands (0 before any change) unless the motion analysis pinned
+    // this change first.
+    if (id != -1 && !M_motion_took[i]) {
+      opponent_ids[i] = id;
     }
   }
 
@@ -185,6 +208,26 @@ void GlobalWorldModel::updatePlayerType() {
       p.setPlayerType(-1);
     }
   }
+}
+
+void GlobalWorldModel::takeDetermination(TypeAnalysis source, int unum, int type) {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  const bool take = M_opponent_change_pending[i];
+  if (M_type_determinations.size() < TYPE_DETERMINATION_CAPACITY) {
+    M_type_determinations.push_back(TypeDetermination{M_time, unum, type, source, take});
+  } else {
+    ++M_dropped_type_determinations;
+  }
+  if (!take) {
+    return;
+  }
+  M_opponent_change_pending[i] = false;
+  M_motion_took[i] = source == TypeAnalysis::MOTION;
+  std::array<int, 11>& opponent_ids =
+      (M_our_side == LEFT) ? M_player_type_id_right : M_player_type_id_left;
+  opponent_ids[i] = type;
+  std::cout << M_time << ' ' << ourTeamName() << " Coach: determined opponent " << unum
+            << " type = " << type << std::endl;
 }
 
 void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time) {
@@ -284,6 +327,8 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   }
 
   const std::size_t index = static_cast<std::size_t>(unum - 1);
+  const int previous_type =
+      (side == LEFT) ? M_player_type_id_left[index] : M_player_type_id_right[index];
   if (side == LEFT) {
     M_player_type_id_left[index] = type;
     if (M_time.cycle() > 0) {
@@ -314,6 +359,9 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
     }
   } else if (type == -1) {
     M_player_type_analyzer.reset(unum);
+    M_motion_type_analysis.reset(unum, previous_type, M_time.cycle() > 0);
+    M_opponent_change_pending[index] = true;
+    M_motion_took[index] = false;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "lumo/game/side_id.h"
 #include "lumo/geometry/vector_2d.h"
 #include "lumo/world/global_player_object.h"
+#include "lumo/world/motion_type_analysis.h"
 #include "lumo/world/player_type_analyzer.h"
 
 namespace lumo {
@@ -33,6 +34,25 @@ class GlobalVisualSensor;
 class GlobalWorldModel {
  public:
   using PlayerPtrCont = std::vector<const GlobalPlayerObject*>;
+
+  // The analyses that determine opponent types.
+  enum class TypeAnalysis : std::int8_t {
+    ANALYZER = 0,  // PlayerTypeAnalyzer: what each type could have done in a step
+    MOTION = 1,    // MotionTypeAnalysis: the motion law (decay, speed, turn, kick, pt_max)
+  };
+  // One determination an analysis made of an opponent after a change notice. Every
+  // analysis's determinations are recorded, also when the model had already taken one from
+  // the other analysis for that change (taken false): tools compare when each analysis pinned
+  // each player. Copyable value.
+  struct TypeDetermination {
+    GameTime time;        // the world time of the view that completed it
+    int unum;             // the opponent's uniform number, 1..11
+    int type;             // the type id it named
+    TypeAnalysis source;  // which analysis made it
+    bool taken;           // the model took it (the first for that change)
+  };
+  // The record holds at most this many determinations; later ones are counted only.
+  static constexpr std::size_t TYPE_DETERMINATION_CAPACITY = 256;
 
   GlobalWorldModel();
   GlobalWorldModel(const GlobalWorldModel&) = delete;
@@ -59,6 +79,9 @@ class GlobalWorldModel {
   void setPlayerType(SideID side, int unum, int type);
   void setYellowCard(SideID side, int unum);
   void setRedCard(SideID side, int unum);
+  // Switches the motion analysis of opponent types on (the default) or off; off leaves the
+  // determinations to the player type analyzer alone.
+  void setMotionTypeAnalysis(bool on) { M_motion_type_analysis_on = on; }
   // Records a training announcement of the referee.
   void setTrainingTime(const GameTime& time) { M_training_time = time; }
 
@@ -109,6 +132,14 @@ class GlobalWorldModel {
     return M_our_side == LEFT ? M_players_right : M_players_left;
   }
   const PlayerTypeAnalyzer& playerTypeAnalyzer() const { return M_player_type_analyzer; }
+  const MotionTypeAnalysis& motionTypeAnalysis() const { return M_motion_type_analysis; }
+  bool motionTypeAnalysisOn() const { return M_motion_type_analysis_on; }
+  // Every opponent type determination of either analysis, in the order made (within a view,
+  // by uniform number, the analyzer's before the motion analysis's). Reserved once; at most
+  // TYPE_DETERMINATION_CAPACITY entries.
+  const std::vector<TypeDetermination>& typeDeterminations() const { return M_type_determinations; }
+  // Determinations that did not fit into the record.
+  std::size_t droppedTypeDeterminations() const { return M_dropped_type_determinations; }
   const std::vector<int>& availablePlayerTypeId() const { return M_available_player_type_id; }
   int substituteCountLeft() const { return M_substitute_count_left; }
   int substituteCountRight() const { return M_substitute_count_right; }
@@ -127,6 +158,9 @@ class GlobalWorldModel {
   void updatePlayers(const GlobalVisualSensor& sensor);
   void updatePlayerType();
   void updateTeammateStamina();
+  // Records a determination and, when the opponent's change still waits for one, takes it:
+  // stores the type and prints the determination line.
+  void takeDetermination(TypeAnalysis source, int unum, int type);
 
   // The first record of M_players with that side and number, or null.
   GlobalPlayerObject* findPlayer(SideID side, int unum);
@@ -145,6 +179,16 @@ class GlobalWorldModel {
   PlayerPtrCont M_players_left;
   PlayerPtrCont M_players_right;
   PlayerTypeAnalyzer M_player_type_analyzer;
+  MotionTypeAnalysis M_motion_type_analysis;
+  bool M_motion_type_analysis_on;
+  // Per opponent number: a change notice waits for a determination; the type each analysis
+  // reported at the last view (to see new determinations).
+  std::array<bool, 11> M_opponent_change_pending;
+  std::array<bool, 11> M_motion_took;  // the motion analysis made the taken determination
+  std::array<int, 11> M_analyzer_type;
+  std::array<int, 11> M_motion_type;
+  std::vector<TypeDetermination> M_type_determinations;
+  std::size_t M_dropped_type_determinations;
   std::vector<int> M_available_player_type_id;
   int M_substitute_count_left;
   int M_substitute_count_right;

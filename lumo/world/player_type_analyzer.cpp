@@ -223,8 +223,7 @@ void PlayerTypeAnalyzer::analyze() {
     } else if (n > 0 && ruled_out == n - 1) {
       const auto it = std::find(d->M_invalid_flags.begin(), d->M_invalid_flags.end(), 0);
       const int type = static_cast<int>(it - d->M_invalid_flags.begin());
-      std::cout << M_world.time() << ' ' << M_world.ourTeamName() << " Coach: determined opponent "
-                << p->unum() << " type = " << type << std::endl;
+      // The world model prints the determination it takes, from this analyzer or another.
       d->M_type = type;
       int& used = M_opponent_type_used_count[static_cast<std::size_t>(type)];
       ++used;
