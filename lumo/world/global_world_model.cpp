@@ -362,6 +362,9 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
     M_motion_type_analysis.reset(unum, previous_type, M_time.cycle() > 0);
     M_opponent_change_pending[index] = true;
     M_motion_took[index] = false;
+    // Whatever either analysis names from the next view on is a new determination.
+    M_analyzer_type[index] = -1;
+    M_motion_type[index] = -1;
   }
 }
 
