@@ -79,6 +79,9 @@ void MotionTypeAnalysis::reset(int unum, int previous_type, bool after_kick_off)
   if (!validUnum(unum)) {
     return;
   }
+  // A coach that registers late hears the changes right after the player types, before any
+  // view: the set must start from those types.
+  refreshTypes();
   Opponent& o = M_opponents[indexOf(unum)];
   o.changed = true;
   o.type = -1;
