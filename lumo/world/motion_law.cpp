@@ -51,6 +51,21 @@ double printedHalfUnit(double v) {
   return 0.5 * (*(it - 1)) * 1.0e-5;
 }
 
+DecayCheck::DecayCheck(const Vector2D& prev_pos, const Vector2D& pos, const Vector2D& vel)
+    : M_dx(pos.x - prev_pos.x),
+      M_dy(pos.y - prev_pos.y),
+      M_vx(vel.x),
+      M_vy(vel.y),
+      M_pos_x(printedHalfUnit(pos.x) + printedHalfUnit(prev_pos.x)),
+      M_pos_y(printedHalfUnit(pos.y) + printedHalfUnit(prev_pos.y)),
+      M_vel_x(printedHalfUnit(vel.x) + ARITHMETIC),
+      M_vel_y(printedHalfUnit(vel.y) + ARITHMETIC) {}
+
+bool DecayCheck::fits(double decay) const {
+  return std::fabs(M_vx - decay * M_dx) <= decay * M_pos_x + M_vel_x &&
+         std::fabs(M_vy - decay * M_dy) <= decay * M_pos_y + M_vel_y;
+}
+
 bool fitsDecay(const Vector2D& prev_pos, const Vector2D& pos, const Vector2D& vel, double decay) {
   const double dx = pos.x - prev_pos.x;
   const double dy = pos.y - prev_pos.y;

@@ -23,6 +23,17 @@ double printedHalfUnit(double v);
 // within the rounding of the five printed numbers it is computed from.
 bool fitsDecay(const Vector2D& prev_pos, const Vector2D& pos, const Vector2D& vel, double decay);
 
+// fitsDecay for many decays of one step: the rounding of the printed numbers is found once.
+class DecayCheck {
+ public:
+  DecayCheck(const Vector2D& prev_pos, const Vector2D& pos, const Vector2D& vel);
+  bool fits(double decay) const;
+
+ private:
+  double M_dx, M_dy, M_vx, M_vy;
+  double M_pos_x, M_pos_y, M_vel_x, M_vel_y;  // rounding of the positions and the velocity
+};
+
 // The most by which the length of the displacement pos - prev_pos may differ from the
 // server's, from the rounding of the four printed coordinates.
 double displacementTolerance(const Vector2D& prev_pos, const Vector2D& pos);

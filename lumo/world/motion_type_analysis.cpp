@@ -260,9 +260,9 @@ void MotionTypeAnalysis::analyse() {
     if (!may_move_itself && move_dist >= MIN_DISPLACEMENT && !refereeMayHaveMoved(*p) &&
         !mayHaveCollided(*p)) {
       TypeMask fit = 0;
+      const DecayCheck check(last.pos, p->pos(), p->vel());
       for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-        if ((M_all_types & bit(id)) != 0 &&
-            fitsDecay(last.pos, p->pos(), p->vel(), M_decay[static_cast<std::size_t>(id)])) {
+        if ((M_all_types & bit(id)) != 0 && check.fits(M_decay[static_cast<std::size_t>(id)])) {
           fit |= bit(id);
         }
       }

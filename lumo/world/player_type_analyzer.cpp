@@ -353,8 +353,9 @@ void PlayerTypeAnalyzer::checkCollisions() {
 
 bool PlayerTypeAnalyzer::fitsSomeDecay(const Vector2D& prev_pos,
                                        const GlobalPlayerObject& p) const {
+  const DecayCheck check(prev_pos, p.pos(), p.vel());
   for (const PlayerType* t : M_types) {
-    if (t != nullptr && fitsDecay(prev_pos, p.pos(), p.vel(), t->playerDecay())) {
+    if (t != nullptr && check.fits(t->playerDecay())) {
       return true;
     }
   }
