@@ -351,6 +351,32 @@ TEST_F(PlayerTypeAnalyzerTest, OpponentsNearOurPlayersOrOffTheFieldAreNotUsedByS
   }
 }
 
+// A step whose velocity is no type's decay times the displacement was not the player's own
+// (a push by a collision whose partner has gone, a move by the referee): the same long step
+// that rules slow types out when it obeys the motion law rules nothing out when it breaks it.
+TEST_F(PlayerTypeAnalyzerTest, StepsBreakingTheMotionLawAreTakenForCollisions) {
+  const auto bounds = typesBy(moveBound);
+  const double d = (bounds.front().first + bounds.back().first) / 2.0;
+  struct Case {
+    const char* what;
+    double shown;  // the velocity the view shows after the step, as a share of d
+  };
+  const Case cases[] = {{"obeys the law", largestDecay()}, {"pushed back", -0.1 * largestDecay()}};
+  for (const Case& c : cases) {
+    SetUp();
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    see(1, {mate, {'r', 5, -20 - d, -10, largestDecay() * d, 0, 0, 0, ""}});
+    see(2, {mate, {'r', 5, -20, -10, largestDecay() * d, 0, 0, 0, ""}});
+    EXPECT_EQ(0, ruledOut(5)) << c.what;
+    see(3, {mate, {'r', 5, -20 + d, -10, c.shown * d, 0, 0, 0, ""}});
+    const bool obeys = c.shown > 0;
+    EXPECT_EQ(!obeys, opponentData(5).M_collided) << c.what;
+    EXPECT_EQ(obeys, ruledOut(5) > 0) << c.what;
+  }
+}
+
 TEST_F(PlayerTypeAnalyzerTest, TurnsBeyondTheTypesMomentAreRuledOut) {
   // A turn of a moving player: the larger the inertia, the smaller the largest turn.
   const double speed = 0.5;
