@@ -231,6 +231,10 @@ void GlobalWorldModel::takeDetermination(TypeAnalysis source, int unum, int type
 }
 
 void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time) {
+  if (M_motion_type_analysis_on && mode.type() == GameMode::GoalieCatch &&
+      mode.side() == oppositeSide(M_our_side)) {
+    M_motion_type_analysis.goalieCaught(time.cycle());
+  }
   if (M_game_mode.type() != GameMode::PlayOn && mode.type() == GameMode::PlayOn) {
     M_last_playon_start = time.cycle();
   }

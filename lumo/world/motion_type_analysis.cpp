@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "lumo/game/game_mode.h"
 #include "lumo/log/logger.h"
@@ -10,7 +11,6 @@
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_player_object.h"
 #include "lumo/world/global_world_model.h"
-#include "lumo/world/motion_law.h"
 
 namespace lumo {
 
@@ -20,15 +20,9 @@ bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
 std::size_t indexOf(int unum) { return static_cast<std::size_t>(unum - 1); }
 
-MotionTypeAnalysis::TypeMask bit(int id) { return MotionTypeAnalysis::TypeMask(1) << id; }
+std::uint32_t unumBit(int unum) { return std::uint32_t(1) << (unum - 1); }
 
-int popCount(MotionTypeAnalysis::TypeMask m) {
-  int n = 0;
-  for (; m != 0; m &= m - 1) {
-    ++n;
-  }
-  return n;
-}
+MotionTypeAnalysis::TypeMask bit(int id) { return MotionTypeAnalysis::TypeMask(1) << id; }
 
 int lowestType(MotionTypeAnalysis::TypeMask m) {
   int id = 0;
@@ -39,10 +33,12 @@ int lowestType(MotionTypeAnalysis::TypeMask m) {
   return id;
 }
 
-// The modes in which players move by themselves: open play and the set plays.
+// The modes in which players move by themselves: open play, the set plays and the kick-off
+// (no player may use the move command then).
 bool analysableMode(const GameMode& mode) {
   switch (mode.type()) {
     case GameMode::PlayOn:
+    case GameMode::KickOff:
     case GameMode::KickIn:
     case GameMode::FreeKick:
     case GameMode::CornerKick:
@@ -57,22 +53,39 @@ bool analysableMode(const GameMode& mode) {
 // ones cut the fraction off.
 double directionRounding(int client_version) { return client_version >= 7 ? 0.5 : 1.0; }
 
+// Where the referee may have put a player: within 12 m of the ball (the 9.15 m it clears plus
+// a step) and, at a kick-off, within a metre of the halfway line, where it puts the players
+// who stand in the other half.
+constexpr double REFEREE_CLEAR_DIST2 = 144.0;
+constexpr double KICK_OFF_LINE_DIST = 1.0;
+
 }  // namespace
 
 MotionTypeAnalysis::MotionTypeAnalysis(const GlobalWorldModel& world)
     : M_world(world),
       M_updated_time(-1, 0),
       M_playmode(1),
+      M_analysing(0),
       M_prev_ball_pos(0.0, 0.0),
       M_prev_ball_vel(0.0, 0.0),
       M_restart_count(0),
+      M_used_up(0),
+      M_counted_types(0),
+      M_pt_max(1),
+      M_mult_default(false),
       M_type_count(-1),
       M_types_known(0),
-      M_all_types(0) {
-  M_decay.fill(0.0);
+      M_all_types(0),
+      M_min_speed_max(0.0),
+      M_max_inertia(0.0),
+      M_min_kickable(0.0),
+      M_min_catch_reach(0.0) {
+  M_held.fill(0);
+  M_counted_ids.fill(-2);
   M_speed_max.fill(0.0);
   M_inertia.fill(0.0);
   M_kickable.fill(0.0);
+  M_catch_reach.fill(0.0);
 }
 
 void MotionTypeAnalysis::reset(int unum, int previous_type, bool after_kick_off) {
@@ -88,6 +101,7 @@ void MotionTypeAnalysis::reset(int unum, int previous_type, bool after_kick_off)
   o.possible = M_all_types;
   o.previous_type = previous_type;
   o.after_kick_off = after_kick_off;
+  M_analysing |= unumBit(unum);
 }
 
 int MotionTypeAnalysis::determinedType(int unum) const {
@@ -95,8 +109,7 @@ int MotionTypeAnalysis::determinedType(int unum) const {
 }
 
 bool MotionTypeAnalysis::analysing(int unum) const {
-  return validUnum(unum) && M_opponents[indexOf(unum)].changed &&
-         M_opponents[indexOf(unum)].type == -1;
+  return validUnum(unum) && (M_analysing & unumBit(unum)) != 0;
 }
 
 MotionTypeAnalysis::TypeMask MotionTypeAnalysis::possibleTypes(int unum) const {
@@ -114,6 +127,11 @@ void MotionTypeAnalysis::refreshTypes() {
   M_type_count = n;
   M_types_known = types.size();
   M_all_types = 0;
+  M_decays.clear();
+  M_min_speed_max = std::numeric_limits<double>::infinity();
+  M_max_inertia = 0.0;
+  M_min_kickable = std::numeric_limits<double>::infinity();
+  M_min_catch_reach = std::numeric_limits<double>::infinity();
   if (n > MAX_TYPES) {
     return;  // more types than the mask holds: nothing is determined
   }
@@ -124,10 +142,15 @@ void MotionTypeAnalysis::refreshTypes() {
     }
     const PlayerType& t = entry.second;
     const std::size_t i = static_cast<std::size_t>(id);
-    M_decay[i] = t.playerDecay();
+    M_decays.add(id, t.playerDecay());
     M_speed_max[i] = t.playerSpeedMax();
     M_inertia[i] = t.inertiaMoment();
     M_kickable[i] = t.kickableArea();
+    M_catch_reach[i] = t.maxCatchableDist();
+    M_min_speed_max = std::min(M_min_speed_max, M_speed_max[i]);
+    M_max_inertia = std::max(M_max_inertia, M_inertia[i]);
+    M_min_kickable = std::min(M_min_kickable, M_kickable[i]);
+    M_min_catch_reach = std::min(M_min_catch_reach, M_catch_reach[i]);
     M_all_types |= bit(id);
   }
   for (Opponent& o : M_opponents) {
@@ -149,7 +172,7 @@ void MotionTypeAnalysis::update() {
   const bool same_mode = playmode == M_playmode;
   M_updated_time = now;
   M_playmode = playmode;
-  if (next_step && same_mode && analysableMode(mode) && M_all_types != 0) {
+  if (M_analysing != 0 && next_step && same_mode && analysableMode(mode) && M_all_types != 0) {
     analyse();
   }
   storeLastView();
@@ -161,32 +184,31 @@ void MotionTypeAnalysis::storeLastView() {
   for (Seen& s : M_seen_opponents) {
     s.valid = false;
   }
-  for (Seen& s : M_seen_teammates) {
-    s.valid = false;
-  }
-  const auto store = [](const GlobalWorldModel::PlayerPtrCont& players,
-                        std::array<Seen, 11>* seen) {
-    for (const GlobalPlayerObject* p : players) {
-      if (validUnum(p->unum())) {
-        Seen& s = (*seen)[indexOf(p->unum())];
-        s.valid = true;
-        s.pos = p->pos();
-        s.vel = p->vel();
-        s.body = p->body().degrees();
-      }
+  for (const GlobalPlayerObject* p : M_world.opponents()) {
+    if (validUnum(p->unum())) {
+      Seen& s = M_seen_opponents[indexOf(p->unum())];
+      s.valid = true;
+      s.goalie = p->goalie();
+      s.pos = p->pos();
+      s.vel = p->vel();
+      s.body = p->body().degrees();
     }
-  };
-  store(M_world.opponents(), &M_seen_opponents);
-  store(M_world.teammates(), &M_seen_teammates);
+  }
 }
 
 bool MotionTypeAnalysis::refereeMayHaveMoved(const GlobalPlayerObject& p) const {
   // The referee keeps the opponents away from the ball at our set plays and out of our
-  // penalty area at our goal kick, and puts players far off the field back.
+  // penalty area at our goal kick, puts players standing in the wrong half or in the centre
+  // circle at a kick-off back, and puts players far off the field back.
   const GameMode& mode = M_world.gameMode();
-  const bool our_set_play = mode.isTeamsSetPlay(M_world.ourSide());
   const Vector2D& pos = p.pos();
-  if (our_set_play && pos.squaredDistance(M_world.ball()) < 144.0) {
+  if (mode.type() == GameMode::KickOff &&
+      (std::fabs(pos.x) < KICK_OFF_LINE_DIST ||
+       pos.squaredDistance(M_world.ball()) < REFEREE_CLEAR_DIST2)) {
+    return true;
+  }
+  const bool our_set_play = mode.isTeamsSetPlay(M_world.ourSide());
+  if (our_set_play && pos.squaredDistance(M_world.ball()) < REFEREE_CLEAR_DIST2) {
     return true;
   }
   if (our_set_play && mode.type() == GameMode::GoalKick && std::fabs(pos.x) > 34.0 &&
@@ -199,21 +221,39 @@ bool MotionTypeAnalysis::refereeMayHaveMoved(const GlobalPlayerObject& p) const 
 bool MotionTypeAnalysis::mayHaveCollided(const GlobalPlayerObject& p) const {
   const ServerParam& sp = ServerParam::instance();
   const double ball_dist = sp.playerSize() + sp.ballSize() + COLLISION_MARGIN;
-  if (p.pos().squaredDistance(M_world.ball()) < ball_dist * ball_dist) {
+  const Vector2D& pos = p.pos();
+  if (pos.squaredDistance(M_world.ball()) < ball_dist * ball_dist) {
     return true;
   }
   const double player_dist = 2.0 * sp.playerSize() + COLLISION_MARGIN;
   const double player_dist2 = player_dist * player_dist;
-  for (const GlobalPlayerObject& other : M_world.players()) {
-    if (&other != &p && p.pos().squaredDistance(other.pos()) < player_dist2) {
+  for (const GlobalPlayerObject* other : M_world.opponents()) {
+    if (other != &p && pos.squaredDistance(other->pos()) < player_dist2) {
+      return true;
+    }
+  }
+  for (const GlobalPlayerObject* other : M_world.teammates()) {
+    if (pos.squaredDistance(other->pos()) < player_dist2) {
       return true;
     }
   }
   // The goal posts bounce a player that runs into them.
   const double post_dist = sp.playerSize() + 0.06 + 2.0;
   const Vector2D post(52.44, sp.goalWidth() / 2.0 + 0.06);
-  const Vector2D abs_pos(std::fabs(p.pos().x), std::fabs(p.pos().y));
+  const Vector2D abs_pos(std::fabs(pos.x), std::fabs(pos.y));
   return abs_pos.squaredDistance(post) < post_dist * post_dist;
+}
+
+MotionTypeAnalysis::TypeMask MotionTypeAnalysis::below(const std::array<double, MAX_TYPES>& value,
+                                                       double limit, TypeMask of) const {
+  TypeMask out = 0;
+  for (TypeMask m = of; m != 0; m &= m - 1) {
+    const int id = lowestType(m);
+    if (value[static_cast<std::size_t>(id)] < limit) {
+      out |= bit(id);
+    }
+  }
+  return out;
 }
 
 void MotionTypeAnalysis::analyse() {
@@ -223,65 +263,122 @@ void MotionTypeAnalysis::analyse() {
       sp.playerRand() * std::max(1.0, their_side == LEFT ? sp.prandFactorL() : sp.prandFactorR());
   const double max_moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
   const double turn_rounding = 2.0 * directionRounding(M_world.clientVersion());
+  const double min_step2 = MIN_DISPLACEMENT * MIN_DISPLACEMENT;
+  // The goalie may move itself in its free kick after a catch.
+  const bool goalie_may_move = M_world.gameMode().type() == GameMode::FreeKick;
 
+  const std::array<int, 11>& their_ids =
+      their_side == LEFT ? M_world.playerTypeIdLeft() : M_world.playerTypeIdRight();
+  countHeldTypes(their_ids);
   applyKick();
 
   for (const GlobalPlayerObject* p : M_world.opponents()) {
-    if (!validUnum(p->unum())) {
+    const int unum = p->unum();
+    if (!validUnum(unum) || (M_analysing & unumBit(unum)) == 0) {
       continue;
     }
-    Opponent& o = M_opponents[indexOf(p->unum())];
-    const Seen& last = M_seen_opponents[indexOf(p->unum())];
-    if (!o.changed || o.type != -1 || !last.valid) {
+    Opponent& o = M_opponents[indexOf(unum)];
+    const Seen& last = M_seen_opponents[indexOf(unum)];
+    if (!last.valid) {
       continue;
     }
 
-    // The turn: collisions and the referee leave the body direction alone; a goalie may
-    // move itself after a catch, so it is left out everywhere.
-    if (!p->goalie()) {
-      const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - last.body));
-      const double speed =
-          std::max(0.0, last.vel.length() - 2.0 * printedHalfUnit(last.vel.length()));
-      for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-        if ((o.possible & bit(id)) == 0) {
-          continue;
-        }
-        const double max_turn =
-            (1.0 + rand) * max_moment / (1.0 + M_inertia[static_cast<std::size_t>(id)] * speed);
-        if (angle > max_turn + turn_rounding + 1.0e-6) {
-          o.possible &= ~bit(id);
-        }
-      }
-    }
-
-    const Vector2D move = p->pos() - last.pos;
-    const double move_dist = move.length();
-    const bool may_move_itself = p->goalie() && M_world.gameMode().type() != GameMode::PlayOn;
-    if (!may_move_itself && move_dist >= MIN_DISPLACEMENT && !refereeMayHaveMoved(*p) &&
-        !mayHaveCollided(*p)) {
-      TypeMask fit = 0;
-      const DecayCheck check(last.pos, p->pos(), p->vel());
-      for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-        if ((M_all_types & bit(id)) != 0 && check.fits(M_decay[static_cast<std::size_t>(id)])) {
-          fit |= bit(id);
-        }
-      }
-      // A step no type explains was not clean after all; it tells nothing.
-      if (fit != 0) {
-        o.possible &= fit;
-        const double shortest = move_dist - displacementTolerance(last.pos, p->pos());
-        for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-          if ((o.possible & bit(id)) != 0 &&
-              shortest > M_speed_max[static_cast<std::size_t>(id)] * (1.0 + rand) + 1.0e-9) {
+    // The turn: collisions and the referee leave the body direction alone; a goalie's catch
+    // turns it, so the goalie is left out. Only a turn beyond the smallest largest turn of
+    // the types (that of the largest inertia) can rule a type out.
+    const double slack = turn_rounding + 1.0e-6;
+    const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - last.body));
+    if (!p->goalie() && angle > slack) {
+      const double last_speed = last.vel.length();
+      const double speed = std::max(0.0, last_speed - 2.0 * printedHalfUnit(last_speed));
+      const double limit = (1.0 + rand) * max_moment;
+      if (angle > limit / (1.0 + M_max_inertia * speed) + slack) {
+        for (TypeMask m = o.possible; m != 0; m &= m - 1) {
+          const int id = lowestType(m);
+          const double max_turn = limit / (1.0 + M_inertia[static_cast<std::size_t>(id)] * speed);
+          if (angle > max_turn + slack) {
             o.possible &= ~bit(id);
           }
         }
       }
     }
 
-    applyPtMax(p->unum(), &o);
-    settle(p->unum(), &o);
+    const Vector2D move = p->pos() - last.pos;
+    const double move_dist2 = move.squaredLength();
+    const bool may_move_itself = p->goalie() && goalie_may_move;
+    if (move_dist2 >= min_step2 && !may_move_itself) {
+      const DecayCheck check(last.pos, p->pos(), p->vel());
+      const TypeMask fit = M_decays.fitting(check);
+      // A step no type explains was not clean after all; it tells nothing.
+      if (fit != 0) {
+        TypeMask out = o.possible & ~fit;
+        // No type covers more than player_speed_max × (1 + player_rand) in a step.
+        const double reach = M_min_speed_max * (1.0 + rand);
+        if (move_dist2 > reach * reach) {
+          const double shortest = std::sqrt(move_dist2) - check.displacementTolerance() - 1.0e-9;
+          if (shortest > reach) {
+            out |= below(M_speed_max, shortest / (1.0 + rand), o.possible);
+          }
+        }
+        // Whether a referee or a collision could have moved the player matters only for a
+        // step that rules something out.
+        if (out != 0 && !refereeMayHaveMoved(*p) && !mayHaveCollided(*p)) {
+          o.possible &= ~out;
+        }
+      }
+    }
+
+    o.possible &= ~usedUpTypes(o, their_ids[indexOf(unum)]);
+    settle(unum, &o);
   }
+}
+
+void MotionTypeAnalysis::countHeldTypes(const std::array<int, 11>& their_ids) {
+  // Every type a team holds after the kick-off's assignment counts against pt_max, and so
+  // does a type left by a change after the kick-off. The coach knows: players never changed
+  // hold type 0, determined players their type. Counted again only when something changed.
+  const PlayerParam& pp = PlayerParam::instance();
+  if (their_ids == M_counted_ids && pp.ptMax() == M_pt_max &&
+      pp.allowMultDefaultType() == M_mult_default && M_counted_types == M_all_types) {
+    return;
+  }
+  M_counted_ids = their_ids;
+  M_counted_types = M_all_types;
+  M_pt_max = pp.ptMax();
+  M_mult_default = pp.allowMultDefaultType();
+  M_held.fill(0);
+  for (const int id : their_ids) {
+    if (0 <= id && id < MAX_TYPES) {
+      ++M_held[static_cast<std::size_t>(id)];
+    }
+  }
+  M_used_up = 0;
+  for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
+    if (usedUp(id, M_held[static_cast<std::size_t>(id)])) {
+      M_used_up |= bit(id);
+    }
+  }
+}
+
+bool MotionTypeAnalysis::usedUp(int id, int held) const {
+  return held >= M_pt_max && !(id == 0 && M_mult_default);
+}
+
+MotionTypeAnalysis::TypeMask MotionTypeAnalysis::usedUpTypes(const Opponent& o,
+                                                             int own_type) const {
+  // The counts are of the whole team: the player's own type is not held by another, and the
+  // type it left after the kick-off counts once more.
+  const int previous = o.after_kick_off ? o.previous_type : -1;
+  TypeMask used = M_used_up;
+  for (const int id : {own_type, previous}) {
+    if (id < 0 || id >= M_type_count || id >= MAX_TYPES) {
+      continue;
+    }
+    const int held =
+        M_held[static_cast<std::size_t>(id)] - (id == own_type ? 1 : 0) + (id == previous ? 1 : 0);
+    used = usedUp(id, held) ? (used | bit(id)) : (used & ~bit(id));
+  }
+  return used;
 }
 
 void MotionTypeAnalysis::applyKick() {
@@ -290,26 +387,31 @@ void MotionTypeAnalysis::applyKick() {
   if (M_world.clientVersion() <= 12) {
     return;
   }
-  const ServerParam& sp = ServerParam::instance();
   const GlobalPlayerObject* kicker = nullptr;
   int kickers = 0;
-  const double tackle_reach = sp.tackleDist() + 0.5;
-  const double touch = sp.playerSize() + sp.ballSize() + COLLISION_MARGIN;
-  for (const GlobalPlayerObject& p : M_world.players()) {
-    if (p.kicked()) {
+  for (const GlobalPlayerObject* p : M_world.opponents()) {
+    if (p->kicked()) {
       ++kickers;
-      kicker = &p;
-    }
-    if (p.tackleCount() > 0 &&
-        p.pos().squaredDistance(M_prev_ball_pos) < tackle_reach * tackle_reach) {
-      return;  // a tackle may have moved the ball
-    }
-    if (p.pos().squaredDistance(M_world.ball()) < touch * touch) {
-      return;  // the ball may have hit a player
+      kicker = p;
     }
   }
-  if (kickers != 1 || kicker->side() == M_world.ourSide() || !validUnum(kicker->unum())) {
+  for (const GlobalPlayerObject* p : M_world.teammates()) {
+    kickers += p->kicked() ? 1 : 0;
+  }
+  if (kickers != 1 || kicker == nullptr || !validUnum(kicker->unum()) ||
+      (M_analysing & unumBit(kicker->unum())) == 0 || kicker->goalie()) {
     return;
+  }
+  Opponent& o = M_opponents[indexOf(kicker->unum())];
+  const Seen& last = M_seen_opponents[indexOf(kicker->unum())];
+  if (!last.valid) {
+    return;
+  }
+  const ServerParam& sp = ServerParam::instance();
+  const double dist =
+      last.pos.distance(M_prev_ball_pos) - displacementTolerance(last.pos, M_prev_ball_pos);
+  if (!(dist > M_min_kickable + 1.0e-9)) {
+    return;  // within every type's area: tells nothing
   }
   const Vector2D abs_ball(std::fabs(M_world.ball().x), std::fabs(M_world.ball().y));
   const Vector2D post(52.44, sp.goalWidth() / 2.0 + 0.06);
@@ -322,56 +424,55 @@ void MotionTypeAnalysis::applyKick() {
   if (!(change > sp.ballRand() * M_prev_ball_vel.length() + 1.0e-3)) {
     return;
   }
-  Opponent& o = M_opponents[indexOf(kicker->unum())];
-  const Seen& last = M_seen_opponents[indexOf(kicker->unum())];
-  if (!o.changed || o.type != -1 || !last.valid || kicker->goalie()) {
-    return;
-  }
-  const double dist =
-      last.pos.distance(M_prev_ball_pos) - displacementTolerance(last.pos, M_prev_ball_pos);
-  for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-    if ((o.possible & bit(id)) != 0 && M_kickable[static_cast<std::size_t>(id)] + 1.0e-9 < dist) {
-      o.possible &= ~bit(id);
+  const double tackle_reach = sp.tackleDist() + 0.5;
+  const double touch = sp.playerSize() + sp.ballSize() + COLLISION_MARGIN;
+  for (const GlobalPlayerObject& p : M_world.players()) {
+    if (p.tackleCount() > 0 &&
+        p.pos().squaredDistance(M_prev_ball_pos) < tackle_reach * tackle_reach) {
+      return;  // a tackle may have moved the ball
+    }
+    if (p.pos().squaredDistance(M_world.ball()) < touch * touch) {
+      return;  // the ball may have hit a player
     }
   }
+  o.possible &= ~below(M_kickable, dist - 1.0e-9, o.possible);
 }
 
-void MotionTypeAnalysis::applyPtMax(int unum, Opponent* o) const {
-  // Every type a team holds after the kick-off's assignment counts against pt_max, and so
-  // does a type left by a change after the kick-off. The coach knows: players never changed
-  // hold type 0, determined players their type.
-  const PlayerParam& pp = PlayerParam::instance();
-  const int pt_max = pp.ptMax();
-  const SideID their_side = oppositeSide(M_world.ourSide());
-  std::array<int, MAX_TYPES> held{};
-  for (int other = 1; other <= 11; ++other) {
-    if (other == unum) {
+void MotionTypeAnalysis::goalieCaught(long cycle) {
+  // The catch command came after the last view of its cycle and before the step: the goalie
+  // and the ball stood where that view shows them, and a catch succeeds only with the ball
+  // within the goalie type's largest catch distance.
+  if (M_analysing == 0 || M_updated_time.cycle() != cycle) {
+    return;
+  }
+  for (int unum = 1; unum <= 11; ++unum) {
+    const Seen& s = M_seen_opponents[indexOf(unum)];
+    if (!s.valid || !s.goalie) {
       continue;
     }
-    const int id = M_world.playerTypeId(their_side, other);
-    if (0 <= id && id < MAX_TYPES) {
-      ++held[static_cast<std::size_t>(id)];
+    if ((M_analysing & unumBit(unum)) == 0) {
+      return;
     }
-  }
-  if (o->after_kick_off && 0 <= o->previous_type && o->previous_type < MAX_TYPES) {
-    ++held[static_cast<std::size_t>(o->previous_type)];
-  }
-  for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-    if (id == 0 && pp.allowMultDefaultType()) {
-      continue;
+    const double dist =
+        s.pos.distance(M_prev_ball_pos) - displacementTolerance(s.pos, M_prev_ball_pos);
+    if (dist > M_min_catch_reach + 1.0e-9) {
+      Opponent& o = M_opponents[indexOf(unum)];
+      o.possible &= ~below(M_catch_reach, dist - 1.0e-9, o.possible);
+      settle(unum, &o);
     }
-    if (held[static_cast<std::size_t>(id)] >= pt_max) {
-      o->possible &= ~bit(id);
-    }
+    return;
   }
 }
 
 void MotionTypeAnalysis::settle(int unum, Opponent* o) {
-  const int left = popCount(o->possible);
-  if (left == 1) {
+  if (o->possible != 0 && (o->possible & (o->possible - 1)) != 0) {
+    return;  // more than one type left
+  }
+  if (o->possible != 0) {
     o->type = lowestType(o->possible);
+    M_analysing &= ~unumBit(unum);
     dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d type %d", unum, o->type);
-  } else if (left == 0) {
+  } else {
     // The evidence was misread somewhere: start again rather than guess.
     ++M_restart_count;
     o->possible = M_all_types;
