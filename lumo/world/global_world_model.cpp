@@ -67,6 +67,7 @@ GlobalWorldModel::GlobalWorldModel()
   M_players_left.reserve(11);
   M_players_right.reserve(11);
   M_opponent_change_pending.fill(false);
+  M_opponent_nearest_dist2.fill(std::numeric_limits<double>::infinity());
   M_motion_took.fill(false);
   M_analyzer_type.fill(0);
   M_motion_type.fill(-1);
@@ -164,6 +165,42 @@ void GlobalWorldModel::updatePlayers(const GlobalVisualSensor& sensor) {
       M_players_right.push_back(&p);
     }
   }
+  updateOpponentNearestDist2();
+}
+
+void GlobalWorldModel::updateOpponentNearestDist2() {
+  // Each pair once: opponents with each other, then each opponent with our players.
+  const PlayerPtrCont& opps = opponents();
+  const PlayerPtrCont& mates = teammates();
+  const std::size_t n = std::min<std::size_t>(opps.size(), MAX_OPPONENT_RECORDS);
+  std::array<double, MAX_OPPONENT_RECORDS> nearest;
+  nearest.fill(std::numeric_limits<double>::infinity());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector2D& pos = opps[i]->pos();
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const double d2 = pos.squaredDistance(opps[j]->pos());
+      nearest[i] = std::min(nearest[i], d2);
+      nearest[j] = std::min(nearest[j], d2);
+    }
+    for (const GlobalPlayerObject* mate : mates) {
+      nearest[i] = std::min(nearest[i], pos.squaredDistance(mate->pos()));
+    }
+  }
+  M_opponent_nearest_dist2.fill(std::numeric_limits<double>::infinity());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int unum = opps[i]->unum();
+    if (1 <= unum && unum <= 11) {
+      double& d2 = M_opponent_nearest_dist2[static_cast<std::size_t>(unum - 1)];
+      d2 = std::min(d2, nearest[i]);
+    }
+  }
+}
+
+double GlobalWorldModel::opponentNearestPlayerDist2(int unum) const {
+  if (unum < 1 || unum > 11) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return M_opponent_nearest_dist2[static_cast<std::size_t>(unum - 1)];
 }
 
 void GlobalWorldModel::updatePlayerType() {

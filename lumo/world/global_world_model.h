@@ -131,6 +131,10 @@ class GlobalWorldModel {
   const PlayerPtrCont& opponents() const {
     return M_our_side == LEFT ? M_players_right : M_players_left;
   }
+  // The squared distance from opponent unum (1..11) to the nearest other player of the last
+  // view, either team's; infinity when there is none or the number is bad. For the analyses'
+  // collision checks, found once per view.
+  double opponentNearestPlayerDist2(int unum) const;
   const PlayerTypeAnalyzer& playerTypeAnalyzer() const { return M_player_type_analyzer; }
   const MotionTypeAnalysis& motionTypeAnalysis() const { return M_motion_type_analysis; }
   bool motionTypeAnalysisOn() const { return M_motion_type_analysis_on; }
@@ -157,6 +161,7 @@ class GlobalWorldModel {
   void updateTeamNames(const GlobalVisualSensor& sensor);
   void updatePlayers(const GlobalVisualSensor& sensor);
   void updatePlayerType();
+  void updateOpponentNearestDist2();
   void updateTeammateStamina();
   // Records a determination and, when the opponent's change still waits for one, takes it:
   // stores the type and prints the determination line.
@@ -183,6 +188,10 @@ class GlobalWorldModel {
   bool M_motion_type_analysis_on;
   // Per opponent number: a change notice waits for a determination; the type each analysis
   // reported at the last view (to see new determinations).
+  // See opponentNearestPlayerDist2; found for the first MAX_OPPONENT_RECORDS opponents of a
+  // view (a view shows eleven; more only from a broken one).
+  static constexpr std::size_t MAX_OPPONENT_RECORDS = 32;
+  std::array<double, 11> M_opponent_nearest_dist2;
   std::array<bool, 11> M_opponent_change_pending;
   std::array<bool, 11> M_motion_took;  // the motion analysis made the taken determination
   std::array<int, 11> M_analyzer_type;

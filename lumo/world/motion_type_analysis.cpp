@@ -226,16 +226,8 @@ bool MotionTypeAnalysis::mayHaveCollided(const GlobalPlayerObject& p) const {
     return true;
   }
   const double player_dist = 2.0 * sp.playerSize() + COLLISION_MARGIN;
-  const double player_dist2 = player_dist * player_dist;
-  for (const GlobalPlayerObject* other : M_world.opponents()) {
-    if (other != &p && pos.squaredDistance(other->pos()) < player_dist2) {
-      return true;
-    }
-  }
-  for (const GlobalPlayerObject* other : M_world.teammates()) {
-    if (pos.squaredDistance(other->pos()) < player_dist2) {
-      return true;
-    }
+  if (M_world.opponentNearestPlayerDist2(p.unum()) < player_dist * player_dist) {
+    return true;
   }
   // The goal posts bounce a player that runs into them.
   const double post_dist = sp.playerSize() + 0.06 + 2.0;
@@ -395,12 +387,14 @@ void MotionTypeAnalysis::applyKick() {
       kicker = p;
     }
   }
-  for (const GlobalPlayerObject* p : M_world.teammates()) {
-    kickers += p->kicked() ? 1 : 0;
-  }
-  if (kickers != 1 || kicker == nullptr || !validUnum(kicker->unum()) ||
-      (M_analysing & unumBit(kicker->unum())) == 0 || kicker->goalie()) {
+  if (kickers != 1 || !validUnum(kicker->unum()) || (M_analysing & unumBit(kicker->unum())) == 0 ||
+      kicker->goalie()) {
     return;
+  }
+  for (const GlobalPlayerObject* p : M_world.teammates()) {
+    if (p->kicked()) {
+      return;  // two kickers
+    }
   }
   Opponent& o = M_opponents[indexOf(kicker->unum())];
   const Seen& last = M_seen_opponents[indexOf(kicker->unum())];

@@ -152,6 +152,12 @@ void PlayerTypeAnalyzer::updateTypeTable(std::size_t n) {
       M_decay_table.add(static_cast<int>(id), M_types[id]->playerDecay());
     }
   }
+  M_max_inertia = 0.0;
+  for (const PlayerType* t : M_types) {
+    if (t != nullptr) {
+      M_max_inertia = std::max(M_max_inertia, t->inertiaMoment());
+    }
+  }
   // The kick check looks for kickers within the largest kickable area of the types there are
   // now, so it follows the set rather than the first one it saw.
   M_max_kickable_area2 = -1.0;
@@ -323,24 +329,10 @@ void PlayerTypeAnalyzer::checkCollisions() {
     if (p->pos().squaredDistance(ball) < ball_dist2) {
       d->M_collided = true;
     }
-    for (const GlobalPlayerObject* other : opps) {
-      if (other->unum() == p->unum()) {
-        continue;
-      }
-      if (p->pos().squaredDistance(other->pos()) < player_dist2) {
-        d->M_collided = true;
-        if (Data* od = data(false, other->unum())) {
-          od->M_collided = true;
-        }
-      }
-    }
-    if (!d->M_collided) {
-      for (const GlobalPlayerObject* mate : teammates()) {
-        if (p->pos().squaredDistance(mate->pos()) < player_dist2) {
-          d->M_collided = true;
-          break;
-        }
-      }
+    // Another player of either team within reach (the model finds the nearest once a view;
+    // a pair of opponents marks both, as each is the other's nearest or nearer).
+    if (M_world.opponentNearestPlayerDist2(p->unum()) < player_dist2) {
+      d->M_collided = true;
     }
     if (!d->M_collided) {
       const Vector2D abs_pos(std::fabs(p->pos().x), std::fabs(p->pos().y));
@@ -547,8 +539,16 @@ void PlayerTypeAnalyzer::checkTurnMoment() {
     if (d == nullptr || !d->M_turned) {
       continue;
     }
+    if (d->M_type != -1) {
+      continue;  // not under analysis
+    }
     const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - d->M_body));
     const double prev_speed = d->M_vel.length();
+    // No type turns less than the one of the largest inertia.
+    if (!(angle >
+          (1.0 + player_rand) * (max_moment / (1.0 + M_max_inertia * prev_speed)) + 1.0001)) {
+      continue;
+    }
     forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
       const double max_turn = max_moment / (1.0 + t.inertiaMoment() * prev_speed);
       if (angle > (1.0 + player_rand) * max_turn + 1.0001) {

@@ -115,7 +115,8 @@ class PlayerTypeAnalyzer {
   // The player type set's entries by id (null where it has none), and its size when built.
   std::vector<const PlayerType*> M_types;
   std::size_t M_types_known = 0;
-  DecayTable M_decay_table;  // the decays of M_types
+  DecayTable M_decay_table;    // the decays of M_types
+  double M_max_inertia = 0.0;  // the largest inertia_moment of M_types
   // The smallest bounds of the speed check over the type set: a step within them rules no
   // type out. Keyed by what they are computed from.
   struct SpeedBounds {
