@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,11 +112,12 @@ TEST(TypeReplayTest, LiveMatchOfTheWrongTypesIsDeterminedRight) {
   }
 }
 
-// With the motion analysis on, every change of every game is pinned, and soon after play
-// resumed, except one of game14 right that no view tells apart.
+// With the motion analysis on, every change of every game is pinned, soon after play resumed
+// (the median within 3 cycles, none later than 30), except one of game14 right: its goalie,
+// which makes no step of play long enough to use.
 TEST(TypeReplayTest, MotionAnalysisPinsAlmostEveryChangeWithinThirtyCycles) {
   int changes = 0;
-  int determined = 0;
+  std::vector<long> latencies;
   for (const GameCase& g : GAMES) {
     const GameOutcome out = replay(g, true);
     for (const ChangeOutcome& c : out.changes) {
@@ -122,12 +126,63 @@ TEST(TypeReplayTest, MotionAnalysisPinsAlmostEveryChangeWithinThirtyCycles) {
       }
       ++changes;
       if (c.determined[1] >= 0) {
-        ++determined;
+        latencies.push_back(std::max(0L, c.determined[1] - c.resumed));
         EXPECT_LE(c.determined[1] - c.resumed, 30) << describe(out);
       }
     }
   }
+  const int determined = static_cast<int>(latencies.size());
   EXPECT_GE(determined * 100, changes * 95) << determined << " of " << changes;
+  ASSERT_FALSE(latencies.empty());
+  std::sort(latencies.begin(), latencies.end());
+  EXPECT_LE(latencies[(latencies.size() - 1) / 2], 3);
+}
+
+// The team coach, replaying every game offline with the motion analysis off and on, never
+// announces a type a player did not have (announcements racing a change aside), and does
+// announce; a truth that differs from every player's type makes every named type wrong, so
+// the check does look at them.
+TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
+  const std::string dir = LUMO_TEST_DATA_DIR;
+  const std::string coach = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
+  int claims = 0;
+  for (const GameCase& g : GAMES) {
+    const std::unique_ptr<type_report::TypeTruth> truth =
+        type_report::readJsonTruth(dir + "/" + g.truth);
+    ASSERT_TRUE(truth) << g.name;
+    for (const bool motion_on : {false, true}) {
+      const type_report::AnnouncementOutcome a =
+          type_report::announcedByCoach(coach, dir + "/" + g.log, g.version, *truth, motion_on);
+      ASSERT_TRUE(a.ok) << g.name;
+      EXPECT_EQ(0, a.wrong) << g.name << " motion " << motion_on << "\n"
+                            << (a.wrong_detail.empty() ? "" : a.wrong_detail.front());
+      claims += a.claims;
+    }
+  }
+  EXPECT_GT(claims, 0);
+
+  // Every type one more than it was.
+  class ShiftedTruth : public type_report::TypeTruth {
+   public:
+    explicit ShiftedTruth(const type_report::TypeTruth& t) : M_truth(t) {}
+    int typeAt(char side, int unum, long cycle) const override {
+      const int type = M_truth.typeAt(side, unum, cycle);
+      return type < 0 ? type : type + 1;
+    }
+    std::string teamName(char side) const override { return M_truth.teamName(side); }
+
+   private:
+    const type_report::TypeTruth& M_truth;
+  };
+  const std::unique_ptr<type_report::TypeTruth> truth =
+      type_report::readJsonTruth(dir + "/" + GAMES[0].truth);
+  ASSERT_TRUE(truth);
+  const ShiftedTruth shifted(*truth);
+  const type_report::AnnouncementOutcome a = type_report::announcedByCoach(
+      coach, dir + "/" + GAMES[0].log, GAMES[0].version, shifted, true);
+  ASSERT_TRUE(a.ok);
+  EXPECT_GT(a.claims, 0);
+  EXPECT_EQ(a.claims, a.wrong);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // type_report: replays every recorded and live game of the test data (or the games given) with
 // the motion analysis of opponent types off and on, and prints for each game how many
 // opponent changes each analysis pinned, how many cycles after play resumed, how many it got
-// wrong, and how many views held a wrong type.
+// wrong, how many views held a wrong type, and how many types the team coach (the built
+// korvel_coach, replaying the log offline) announced to its players and how many of them
+// wrongly.
 //
-//   type_report [--detail] [--data DIR] [NAME=LOG:VERSION:TRUTH ...]
+//   type_report [--detail] [--data DIR] [--coach PROGRAM] [NAME=LOG:VERSION:TRUTH ...]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,12 +96,27 @@ struct Tally {
   }
 };
 
+// The team coach's announcements over a game with the motion analysis off and on.
+struct Announced {
+  int claims[2] = {0, 0};
+  int wrong[2] = {0, 0};
+  void add(const Announced& a) {
+    for (int i = 0; i < 2; ++i) {
+      claims[i] += a.claims[i];
+      wrong[i] += a.wrong[i];
+    }
+  }
+};
+
 void printRow(const char* name, const Tally& old_t, const Tally& new_t, int indist, int wrong_off,
-              int wrong_on, int restarts) {
-  std::printf("%-16s %3d | %3d %3d %3d %4ld %4ld | %3d %3d %3d %4ld %4ld %3d | %4d %4d %3d\n", name,
-              new_t.changes, old_t.determined, old_t.never, old_t.wrong, old_t.median(),
-              old_t.worst(), new_t.determined, new_t.never, new_t.wrong, new_t.median(),
-              new_t.worst(), indist, wrong_off, wrong_on, restarts);
+              int wrong_on, int restarts, const Announced& ann) {
+  std::printf(
+      "%-16s %3d | %3d %3d %3d %4ld %4ld | %3d %3d %3d %4ld %4ld %3d | %4d %4d %3d | %4d %4d %3d "
+      "%3d\n",
+      name, new_t.changes, old_t.determined, old_t.never, old_t.wrong, old_t.median(),
+      old_t.worst(), new_t.determined, new_t.never, new_t.wrong, new_t.median(), new_t.worst(),
+      indist, wrong_off, wrong_on, restarts, ann.claims[0], ann.claims[1], ann.wrong[0],
+      ann.wrong[1]);
 }
 
 }  // namespace
@@ -106,6 +124,7 @@ void printRow(const char* name, const Tally& old_t, const Tally& new_t, int indi
 int main(int argc, char** argv) {
   bool detail = false;
   std::string dir = TYPE_REPORT_DATA_DIR;
+  std::string coach = TYPE_REPORT_COACH;
   std::vector<Game> games;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -113,12 +132,17 @@ int main(int argc, char** argv) {
       detail = true;
     } else if (arg == "--data" && i + 1 < argc) {
       dir = argv[++i];
+    } else if (arg == "--coach" && i + 1 < argc) {
+      coach = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::cout
-          << "usage: type_report [--detail] [--data DIR] [NAME=LOG:VERSION:TRUTH ...]\n"
+          << "usage: type_report [--detail] [--data DIR] [--coach PROGRAM] "
+             "[NAME=LOG:VERSION:TRUTH ...]\n"
              "Replays coach offline logs against their truth (a fixture's JSON file) and\n"
              "prints, per opponent change, the cycles from the first cycle of play to the\n"
-             "right determination for the type analyzer (old) and the motion analysis (new).\n"
+             "right determination for the type analyzer (old) and the motion analysis (new),\n"
+             "and checks the types the team coach PROGRAM (default: the built korvel_coach)\n"
+             "announces when it replays each log offline.\n"
              "Without games: every recorded and live game of the test data.\n";
       return 0;
     } else {
@@ -137,12 +161,14 @@ int main(int argc, char** argv) {
     games = dataGames(dir);
   }
 
-  std::printf("%-16s %3s | %-26s | %-30s | %-13s\n", "", "", "old (type analyzer)",
-              "new (motion analysis on)", "wrong views");
-  std::printf("%-16s %3s | %3s %3s %3s %4s %4s | %3s %3s %3s %4s %4s %3s | %4s %4s %3s\n", "game",
-              "chg", "det", "nvr", "wrg", "med", "max", "det", "nvr", "wrg", "med", "max", "ind",
-              "off", "on", "rst");
+  std::printf("%-16s %3s | %-26s | %-30s | %-13s | %-17s\n", "", "", "old (type analyzer)",
+              "new (motion analysis on)", "wrong views", "announced: types");
+  std::printf(
+      "%-16s %3s | %3s %3s %3s %4s %4s | %3s %3s %3s %4s %4s %3s | %4s %4s %3s | %4s %4s %3s %3s\n",
+      "game", "chg", "det", "nvr", "wrg", "med", "max", "det", "nvr", "wrg", "med", "max", "ind",
+      "off", "on", "rst", "off", "on", "wrg", "wrg");
   Tally all_old, all_new;
+  Announced all_ann;
   int all_indist = 0, all_wrong_off = 0, all_wrong_on = 0, all_restarts = 0;
   bool failed = false;
   for (const Game& g : games) {
@@ -150,11 +176,27 @@ int main(int argc, char** argv) {
         type_report::replayInChild(g.name, g.log, g.version, g.truth, false);
     const type_report::GameOutcome on =
         type_report::replayInChild(g.name, g.log, g.version, g.truth, true);
-    if (!off.ok || !on.ok) {
+    Announced ann;
+    const std::unique_ptr<type_report::TypeTruth> truth = type_report::readJsonTruth(g.truth);
+    for (int a = 0; a < 2 && truth; ++a) {
+      const type_report::AnnouncementOutcome o =
+          type_report::announcedByCoach(coach, g.log, g.version, *truth, a == 1);
+      if (!o.ok) {
+        failed = true;
+      }
+      ann.claims[a] = o.claims;
+      ann.wrong[a] = o.wrong;
+      for (const std::string& line : o.wrong_detail) {
+        std::printf("  %-14s wrong announcement (motion %s): %s\n", g.name.c_str(),
+                    a == 1 ? "on" : "off", line.c_str());
+      }
+    }
+    if (!off.ok || !on.ok || !truth) {
       std::printf("%-16s could not be replayed\n", g.name.c_str());
       failed = true;
       continue;
     }
+    all_ann.add(ann);
     Tally old_t, new_t;
     int indist = 0;
     for (const type_report::ChangeOutcome& c : on.changes) {
@@ -178,19 +220,22 @@ int main(int argc, char** argv) {
     all_wrong_on += on.wrong_views;
     all_restarts += on.motion_restarts;
     printRow(g.name.c_str(), old_t, new_t, indist, off.wrong_views, on.wrong_views,
-             on.motion_restarts);
+             on.motion_restarts, ann);
   }
-  printRow("all", all_old, all_new, all_indist, all_wrong_off, all_wrong_on, all_restarts);
+  printRow("all", all_old, all_new, all_indist, all_wrong_off, all_wrong_on, all_restarts, all_ann);
   const int telling = all_new.changes - all_indist;
   std::printf(
       "\nnew: %d of %d changes the physics can tell apart determined (%.1f %%), median %ld, "
       "worst %ld cycles after play resumed; wrong: old %d, new %d; wrong views: off %d, "
-      "on %d\n",
+      "on %d; wrong announced types: off %d of %d, on %d of %d\n",
       all_new.determined, telling, telling > 0 ? 100.0 * all_new.determined / telling : 0.0,
-      all_new.median(), all_new.worst(), all_old.wrong, all_new.wrong, all_wrong_off, all_wrong_on);
+      all_new.median(), all_new.worst(), all_old.wrong, all_new.wrong, all_wrong_off, all_wrong_on,
+      all_ann.wrong[0], all_ann.claims[0], all_ann.wrong[1], all_ann.claims[1]);
   std::printf(
       "columns: chg changes, det determined, nvr never determined, wrg wrong, med/max "
       "cycles from the first cycle of play to the determination, ind never determined "
-      "and indistinguishable by physics, rst restarts of the motion analysis\n");
+      "and indistinguishable by physics, rst restarts of the motion analysis; announced: "
+      "the types (not -1) the team coach's announcements named, motion analysis off and "
+      "on, and how many of them were wrong\n");
   return failed ? 1 : 0;
 }

@@ -1,10 +1,13 @@
 #include "tools/type_report/type_replay.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -20,6 +23,8 @@
 #include "lumo/world/global_visual_sensor.h"
 #include "lumo/world/global_world_model.h"
 
+extern char** environ;
+
 namespace type_report {
 
 namespace {
@@ -32,6 +37,12 @@ class JsonTruth : public TypeTruth {
  public:
   // side -> unum -> [(cycle, type)]
   std::map<char, std::map<int, std::vector<std::pair<long, int>>>> M_timeline;
+  std::map<char, std::string> M_teams;
+
+  std::string teamName(char side) const override {
+    const auto it = M_teams.find(side);
+    return it == M_teams.end() ? std::string() : it->second;
+  }
 
   int typeAt(char side, int unum, long cycle) const override {
     const auto s = M_timeline.find(side);
@@ -132,6 +143,13 @@ std::unique_ptr<TypeTruth> readJsonTruth(const std::string& path) {
   if (!timeline) {
     std::cerr << "type_report: no type_timeline in " << path << std::endl;
     return nullptr;
+  }
+  if (const auto teams = tree.get_child_optional("teams")) {
+    for (const auto& team : *teams) {
+      if (!team.first.empty()) {
+        truth->M_teams[team.first[0]] = team.second.get_value<std::string>();
+      }
+    }
   }
   for (const auto& side : *timeline) {
     for (const auto& player : side.second) {
@@ -354,6 +372,141 @@ GameOutcome replayInChild(const std::string& name, const std::string& log_path, 
     out.ok = false;
   }
   return out;
+}
+
+namespace {
+
+// Reads one announcement's "(1 0)(2 -1)..." into (unum, type) pairs.
+std::vector<std::pair<int, int>> announcedTypes(const char* list) {
+  std::vector<std::pair<int, int>> out;
+  int unum = 0;
+  int type = 0;
+  int used = 0;
+  while (std::sscanf(list, " (%d %d)%n", &unum, &type, &used) == 2) {
+    out.emplace_back(unum, type);
+    list += used;
+  }
+  return out;
+}
+
+// Runs program with args, its standard output into *out, the error stream to /dev/null.
+bool runCapturing(const std::string& program, const std::vector<std::string>& args,
+                  std::string* out) {
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    std::perror("type_report: pipe");
+    return false;
+  }
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    std::cerr << "type_report: cannot start " << program << std::endl;
+    ::close(fds[0]);
+    return false;
+  }
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buf, sizeof(buf))) > 0) {
+    out->append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) {
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::string& log_path,
+                                     double version, const TypeTruth& truth, bool motion_on) {
+  AnnouncementOutcome result;
+  std::ifstream in(log_path);
+  std::string first;
+  char our_side = '?';
+  if (!in || !std::getline(in, first) ||
+      std::sscanf(first.c_str(), "(init %c ok)", &our_side) != 1) {
+    std::cerr << "type_report: no (init ...) reply at the start of " << log_path << std::endl;
+    return result;
+  }
+  const char their_side = our_side == 'l' ? 'r' : 'l';
+  const std::string team = truth.teamName(our_side);
+  if (team.empty()) {
+    std::cerr << "type_report: the truth names no team on side " << our_side << std::endl;
+    return result;
+  }
+
+  // The program reads <log_dir>/<team>-coach.ocl.
+  char dir_template[] = "/tmp/type_report_XXXXXX";
+  if (::mkdtemp(dir_template) == nullptr) {
+    std::perror("type_report: mkdtemp");
+    return result;
+  }
+  const std::string dir = dir_template;
+  const std::string copy = dir + "/" + team + "-coach.ocl";
+  {
+    std::ifstream src(log_path, std::ios::binary);
+    std::ofstream dst(copy, std::ios::binary);
+    dst << src.rdbuf();
+  }
+  char version_text[32];
+  std::snprintf(version_text, sizeof(version_text), "%g", version);
+  std::string output;
+  const bool ran =
+      runCapturing(coach_path,
+                   {"--offline_client_mode", "--team_name", team, "--version", version_text,
+                    "--log_dir", dir, "--motion_type_analysis", motion_on ? "on" : "off"},
+                   &output);
+  std::remove(copy.c_str());
+  ::rmdir(dir.c_str());
+  if (!ran) {
+    std::cerr << "type_report: " << coach_path << " did not replay " << log_path << std::endl;
+    return result;
+  }
+
+  std::istringstream lines(output);
+  std::string line;
+  const std::string marker = " sent freeform (player_types ";
+  while (std::getline(lines, line)) {
+    const std::size_t at = line.find(marker);
+    long cycle = 0;
+    long stopped = 0;
+    const std::size_t time_at = line.find(" coach: [");
+    if (at == std::string::npos || time_at == std::string::npos ||
+        std::sscanf(line.c_str() + time_at, " coach: [%ld, %ld]", &cycle, &stopped) != 2) {
+      continue;
+    }
+    ++result.announcements;
+    for (const auto& named : announcedTypes(line.c_str() + at + marker.size())) {
+      if (named.second < 0) {
+        continue;  // unknown: no claim
+      }
+      ++result.claims;
+      const int real = truth.typeAt(their_side, named.first, cycle);
+      const bool steady = truth.typeAt(their_side, named.first, cycle - 1) == real &&
+                          truth.typeAt(their_side, named.first, cycle + 1) == real;
+      if (real >= 0 && steady && real != named.second) {
+        ++result.wrong;
+        result.wrong_detail.push_back(line);
+      }
+    }
+  }
+  result.ok = true;
+  return result;
 }
 
 }  // namespace type_report

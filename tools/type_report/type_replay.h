@@ -18,6 +18,8 @@ class TypeTruth {
   virtual ~TypeTruth() = default;
   // The type player unum of side ('l' or 'r') had at cycle, -1 when not known.
   virtual int typeAt(char side, int unum, long cycle) const = 0;
+  // The name of the team on side, empty when not known.
+  virtual std::string teamName(char side) const = 0;
 };
 
 // The truth of a fixture's JSON file: its "type_timeline" (per side and number, the list of
@@ -62,6 +64,24 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
 // replayGame in a child process, so that every game gets fresh parameter sets.
 GameOutcome replayInChild(const std::string& name, const std::string& log_path, double version,
                           const std::string& truth_path, bool motion_on);
+
+// What the team coach announced to its players over a game: every "sent freeform
+// (player_types ...)" line of the korvel_coach program replaying the log offline.
+struct AnnouncementOutcome {
+  bool ok = false;        // the program ran and ended normally
+  int announcements = 0;  // announcement messages
+  int claims = 0;         // types named in them (-1, unknown, names none)
+  // Named types that were not the player's type at that cycle (announcements within a cycle
+  // of a true change, which race the change, aside), with what they said.
+  int wrong = 0;
+  std::vector<std::string> wrong_detail;
+};
+
+// Runs the korvel_coach program at coach_path in offline mode on a copy of the log (the team
+// name from the truth, the protocol version given) with the motion analysis on or off, and
+// checks every type it announced against the truth.
+AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::string& log_path,
+                                     double version, const TypeTruth& truth, bool motion_on);
 
 }  // namespace type_report
 
