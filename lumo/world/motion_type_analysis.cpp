@@ -101,7 +101,12 @@ void MotionTypeAnalysis::reset(int unum, int previous_type, bool after_kick_off)
   o.possible = M_all_types;
   o.previous_type = previous_type;
   o.after_kick_off = after_kick_off;
+  o.steps_read = 0;
   M_analysing |= unumBit(unum);
+}
+
+int MotionTypeAnalysis::stepsRead(int unum) const {
+  return validUnum(unum) ? M_opponents[indexOf(unum)].steps_read : 0;
 }
 
 int MotionTypeAnalysis::determinedType(int unum) const {
@@ -303,6 +308,7 @@ void MotionTypeAnalysis::analyse() {
       const TypeMask fit = M_decays.fitting(check);
       // A step no type explains was not clean after all; it tells nothing.
       if (fit != 0) {
+        ++o.steps_read;
         TypeMask out = o.possible & ~fit;
         // No type covers more than player_speed_max × (1 + player_rand) in a step.
         const double reach = M_min_speed_max * (1.0 + rand);

@@ -76,6 +76,10 @@ class MotionTypeAnalysis {
   TypeMask possibleTypes(int unum) const;
   // How often the evidence left no type for some opponent and its set started again.
   int restartCount() const { return M_restart_count; }
+  // The steps of opponent unum since its change that were long enough, in a usable play
+  // mode, for their decay to be read (some type's decay fits them); 0 if never changed. A
+  // player never determined with none has shown nothing of its type.
+  int stepsRead(int unum) const;
 
  private:
   struct Opponent {
@@ -84,6 +88,7 @@ class MotionTypeAnalysis {
     TypeMask possible = 0;
     int previous_type = -1;  // the type before the change, counted as used after kick-off
     bool after_kick_off = false;
+    int steps_read = 0;  // see stepsRead
   };
   // What the last view showed of one opponent.
   struct Seen {

@@ -128,6 +128,9 @@ TEST(TypeReplayTest, MotionAnalysisPinsAlmostEveryChangeWithinThirtyCycles) {
       if (c.determined[1] >= 0) {
         latencies.push_back(std::max(0L, c.determined[1] - c.resumed));
         EXPECT_LE(c.determined[1] - c.resumed, 30) << describe(out);
+      } else {
+        // Left open only for want of a step to read.
+        EXPECT_EQ(0, c.steps_read) << describe(out);
       }
     }
   }

@@ -108,15 +108,29 @@ struct Announced {
   }
 };
 
-void printRow(const char* name, const Tally& old_t, const Tally& new_t, int indist, int wrong_off,
-              int wrong_on, int restarts, const Announced& ann) {
+// Changes the motion analysis never determined, by why: the remaining types are alike in
+// every value the motion shows, or the player made no step whose decay could be read.
+struct Unpinned {
+  int indistinguishable = 0;
+  int unobserved = 0;
+  void add(const type_report::ChangeOutcome& c) {
+    if (c.superseded || c.determined[1] >= 0) {
+      return;
+    }
+    indistinguishable += c.indistinguishable ? 1 : 0;
+    unobserved += !c.indistinguishable && c.steps_read == 0 ? 1 : 0;
+  }
+};
+
+void printRow(const char* name, const Tally& old_t, const Tally& new_t, const Unpinned& unpinned,
+              int wrong_off, int wrong_on, int restarts, const Announced& ann) {
   std::printf(
-      "%-16s %3d | %3d %3d %3d %4ld %4ld | %3d %3d %3d %4ld %4ld %3d | %4d %4d %3d | %4d %4d %3d "
-      "%3d\n",
+      "%-16s %3d | %3d %3d %3d %4ld %4ld | %3d %3d %3d %4ld %4ld %3d %3d | %4d %4d %3d | %4d %4d "
+      "%3d %3d\n",
       name, new_t.changes, old_t.determined, old_t.never, old_t.wrong, old_t.median(),
       old_t.worst(), new_t.determined, new_t.never, new_t.wrong, new_t.median(), new_t.worst(),
-      indist, wrong_off, wrong_on, restarts, ann.claims[0], ann.claims[1], ann.wrong[0],
-      ann.wrong[1]);
+      unpinned.indistinguishable, unpinned.unobserved, wrong_off, wrong_on, restarts, ann.claims[0],
+      ann.claims[1], ann.wrong[0], ann.wrong[1]);
 }
 
 }  // namespace
@@ -161,15 +175,17 @@ int main(int argc, char** argv) {
     games = dataGames(dir);
   }
 
-  std::printf("%-16s %3s | %-26s | %-30s | %-13s | %-17s\n", "", "", "old (type analyzer)",
+  std::printf("%-16s %3s | %-26s | %-34s | %-13s | %-17s\n", "", "", "old (type analyzer)",
               "new (motion analysis on)", "wrong views", "announced: types");
   std::printf(
-      "%-16s %3s | %3s %3s %3s %4s %4s | %3s %3s %3s %4s %4s %3s | %4s %4s %3s | %4s %4s %3s %3s\n",
+      "%-16s %3s | %3s %3s %3s %4s %4s | %3s %3s %3s %4s %4s %3s %3s | %4s %4s %3s | %4s %4s %3s "
+      "%3s\n",
       "game", "chg", "det", "nvr", "wrg", "med", "max", "det", "nvr", "wrg", "med", "max", "ind",
-      "off", "on", "rst", "off", "on", "wrg", "wrg");
+      "uno", "off", "on", "rst", "off", "on", "wrg", "wrg");
   Tally all_old, all_new;
   Announced all_ann;
-  int all_indist = 0, all_wrong_off = 0, all_wrong_on = 0, all_restarts = 0;
+  Unpinned all_unpinned;
+  int all_wrong_off = 0, all_wrong_on = 0, all_restarts = 0;
   bool failed = false;
   for (const Game& g : games) {
     const type_report::GameOutcome off =
@@ -198,32 +214,33 @@ int main(int argc, char** argv) {
     }
     all_ann.add(ann);
     Tally old_t, new_t;
-    int indist = 0;
+    Unpinned unpinned;
     for (const type_report::ChangeOutcome& c : on.changes) {
       old_t.add(c, 0);
       new_t.add(c, 1);
       all_old.add(c, 0);
       all_new.add(c, 1);
-      indist += (!c.superseded && c.determined[1] < 0 && c.indistinguishable) ? 1 : 0;
+      unpinned.add(c);
+      all_unpinned.add(c);
       if (detail) {
         std::printf(
             "  %-14s opponent %2d notice %4ld resumed %4ld truth %2d | old %4ld (%2d) | "
-            "new %4ld (%2d)%s%s left %llx\n",
+            "new %4ld (%2d)%s%s left %llx, %d steps read\n",
             g.name.c_str(), c.unum, c.notice_cycle, c.resumed, c.truth, c.determined[0], c.type[0],
             c.determined[1], c.type[1], c.superseded ? " superseded" : "",
             c.indistinguishable ? " indistinguishable" : "",
-            static_cast<unsigned long long>(c.remaining));
+            static_cast<unsigned long long>(c.remaining), c.steps_read);
       }
     }
-    all_indist += indist;
     all_wrong_off += off.wrong_views;
     all_wrong_on += on.wrong_views;
     all_restarts += on.motion_restarts;
-    printRow(g.name.c_str(), old_t, new_t, indist, off.wrong_views, on.wrong_views,
+    printRow(g.name.c_str(), old_t, new_t, unpinned, off.wrong_views, on.wrong_views,
              on.motion_restarts, ann);
   }
-  printRow("all", all_old, all_new, all_indist, all_wrong_off, all_wrong_on, all_restarts, all_ann);
-  const int telling = all_new.changes - all_indist;
+  printRow("all", all_old, all_new, all_unpinned, all_wrong_off, all_wrong_on, all_restarts,
+           all_ann);
+  const int telling = all_new.changes - all_unpinned.indistinguishable;
   std::printf(
       "\nnew: %d of %d changes the physics can tell apart determined (%.1f %%), median %ld, "
       "worst %ld cycles after play resumed; wrong: old %d, new %d; wrong views: off %d, "
@@ -234,7 +251,8 @@ int main(int argc, char** argv) {
   std::printf(
       "columns: chg changes, det determined, nvr never determined, wrg wrong, med/max "
       "cycles from the first cycle of play to the determination, ind never determined "
-      "and indistinguishable by physics, rst restarts of the motion analysis; announced: "
+      "and indistinguishable by physics, uno never determined and never seen in a step "
+      "whose decay could be read, rst restarts of the motion analysis; announced: "
       "the types (not -1) the team coach's announcements named, motion analysis off and "
       "on, and how many of them were wrong\n");
   return failed ? 1 : 0;

@@ -107,7 +107,8 @@ void write(std::ostream& os, const GameOutcome& g) {
   for (const ChangeOutcome& c : g.changes) {
     os << c.unum << ' ' << c.notice_cycle << ' ' << c.resumed << ' ' << c.truth << ' '
        << c.superseded << ' ' << c.determined[0] << ' ' << c.type[0] << ' ' << c.determined[1]
-       << ' ' << c.type[1] << ' ' << c.remaining << ' ' << c.indistinguishable << '\n';
+       << ' ' << c.type[1] << ' ' << c.remaining << ' ' << c.indistinguishable << ' '
+       << c.steps_read << '\n';
   }
 }
 
@@ -120,7 +121,7 @@ bool read(std::istream& is, GameOutcome* g) {
     ChangeOutcome c;
     if (!(is >> c.unum >> c.notice_cycle >> c.resumed >> c.truth >> c.superseded >>
           c.determined[0] >> c.type[0] >> c.determined[1] >> c.type[1] >> c.remaining >>
-          c.indistinguishable)) {
+          c.indistinguishable >> c.steps_read)) {
       return false;
     }
     g->changes.push_back(c);
@@ -279,6 +280,7 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
     } else if (std::sscanf(line.c_str(), "(change_player_type %d)", &unum) == 1) {
       if (1 <= unum && unum <= 11 && open.count(unum) != 0) {
         out.changes[open[unum]].remaining = world.motionTypeAnalysis().possibleTypes(unum);
+        out.changes[open[unum]].steps_read = world.motionTypeAnalysis().stepsRead(unum);
       }
       world.setPlayerType(lumo::oppositeSide(world.ourSide()), unum, -1);
       if (1 <= unum && unum <= 11) {
@@ -306,6 +308,7 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
   for (const auto& entry : open) {
     ChangeOutcome& c = out.changes[entry.second];
     c.remaining = world.motionTypeAnalysis().possibleTypes(c.unum);
+    c.steps_read = world.motionTypeAnalysis().stepsRead(c.unum);
   }
   for (ChangeOutcome& c : out.changes) {
     c.indistinguishable = c.determined[1] < 0 && alike(c.remaining);

@@ -41,6 +41,9 @@ struct ChangeOutcome {
   // these are alike in every value the motion shows (decay, speed, turn, kick).
   std::uint64_t remaining = 0;
   bool indistinguishable = false;
+  // The steps whose decay the motion analysis could read (MotionTypeAnalysis::stepsRead);
+  // a change never determined with none was never seen moving in a usable step.
+  int steps_read = 0;
 };
 
 struct GameOutcome {
