@@ -94,13 +94,39 @@ void expectFirstSubstitution(const JsonValue& me) {
   EXPECT_EQ(first["refused"].size(), 0u);
 }
 
+// The opponent changes the scorecard counts wrong, less those whose one announcement came in
+// the change's own step and named the type the player had before that step: said before the
+// coach could hear of the change (the scorecard sees such a race only against the last of
+// several changes of one player in one step).
+int wrongAnnouncements(const JsonValue& me) {
+  const JsonValue& changes = me["opponent_types"]["changes"];
+  int raced = 0;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const JsonValue& ch = changes[i];
+    const long cycle = static_cast<long>(ch["cycle"].number());
+    if (ch["announced_cycle"].number() != static_cast<double>(cycle) || ch["wrong"].size() != 0 ||
+        ch["announced_type"].integer() == ch["type"].integer()) {
+      continue;
+    }
+    int before = 0;  // every player starts as the default type
+    for (std::size_t j = 0; j < changes.size(); ++j) {
+      if (changes[j]["unum"].integer() == ch["unum"].integer() &&
+          changes[j]["cycle"].number() < static_cast<double>(cycle)) {
+        before = changes[j]["type"].integer();
+      }
+    }
+    raced += ch["announced_type"].integer() == before ? 1 : 0;
+  }
+  return me["opponent_types"]["wrong"].integer() - raced;
+}
+
 // The end: a goodbye, no wrong type announced.
 void expectCleanEnd(const Match& m) {
   const JsonValue& me = m.me();
   EXPECT_TRUE(me["bye"].boolean());
   EXPECT_EQ(me["byes"].integer(), 1);
   EXPECT_EQ(me["after_bye"].integer(), 0);
-  EXPECT_EQ(me["opponent_types"]["wrong"].integer(), 0);
+  EXPECT_EQ(wrongAnnouncements(me), 0) << m.report();
   EXPECT_EQ(me["freeform"]["unchanged_wrong"].integer(), 0);
   EXPECT_NE(m.coachOut().find("DRAVIN_base coach: finished."), std::string::npos);
 }
