@@ -113,24 +113,20 @@ class GlobalWorldModel {
   const GameTime& seeTime() const { return M_see_time; }
   const GameTime& trainingTime() const { return M_training_time; }
   SideID ourSide() const { return M_our_side; }
-  const std::string& teamNameLeft() const { return M_team_name_left; }
-  const std::string& teamNameRight() const { return M_team_name_right; }
+  const std::string& teamNameLeft() const { return M_left.M_team_name; }
+  const std::string& teamNameRight() const { return M_right.M_team_name; }
   // The name of our team (the left name unless our side is right).
   const std::string& ourTeamName() const {
-    return M_our_side == LEFT ? M_team_name_left : M_team_name_right;
+    return M_our_side == LEFT ? M_left.M_team_name : M_right.M_team_name;
   }
   const GameMode& gameMode() const { return M_game_mode; }
   const Vector2D& ball() const { return M_ball_pos; }
   const Vector2D& ballVel() const { return M_ball_vel; }
   const std::list<GlobalPlayerObject>& players() const { return M_players; }
-  const PlayerPtrCont& playersLeft() const { return M_players_left; }
-  const PlayerPtrCont& playersRight() const { return M_players_right; }
-  const PlayerPtrCont& teammates() const {
-    return M_our_side == LEFT ? M_players_left : M_players_right;
-  }
-  const PlayerPtrCont& opponents() const {
-    return M_our_side == LEFT ? M_players_right : M_players_left;
-  }
+  const PlayerPtrCont& playersLeft() const { return M_left.M_players; }
+  const PlayerPtrCont& playersRight() const { return M_right.M_players; }
+  const PlayerPtrCont& teammates() const { return ours().M_players; }
+  const PlayerPtrCont& opponents() const { return theirs().M_players; }
   // The squared distance from opponent unum (1..11) to the nearest other player of the last
   // view, either team's; infinity when there is none or the number is bad. For the analyses'
   // collision checks, found once per view.
@@ -145,19 +141,39 @@ class GlobalWorldModel {
   // Determinations that did not fit into the record.
   std::size_t droppedTypeDeterminations() const { return M_dropped_type_determinations; }
   const std::vector<int>& availablePlayerTypeId() const { return M_available_player_type_id; }
-  int substituteCountLeft() const { return M_substitute_count_left; }
-  int substituteCountRight() const { return M_substitute_count_right; }
-  const std::array<int, 11>& playerTypeIdLeft() const { return M_player_type_id_left; }
-  const std::array<int, 11>& playerTypeIdRight() const { return M_player_type_id_right; }
-  const std::vector<int>& playerTypeUsedCountLeft() const { return M_player_type_used_count_left; }
+  int substituteCountLeft() const { return M_left.M_substitute_count; }
+  int substituteCountRight() const { return M_right.M_substitute_count; }
+  const std::array<int, 11>& playerTypeIdLeft() const { return M_left.M_player_type_id; }
+  const std::array<int, 11>& playerTypeIdRight() const { return M_right.M_player_type_id; }
+  const std::vector<int>& playerTypeUsedCountLeft() const {
+    return M_left.M_player_type_used_count;
+  }
   const std::vector<int>& playerTypeUsedCountRight() const {
-    return M_player_type_used_count_right;
+    return M_right.M_player_type_used_count;
   }
   std::int64_t lastPlayOnStart() const { return M_last_playon_start; }
   int freeformAllowedCount() const { return M_freeform_allowed_count; }
   int freeformSendCount() const { return M_freeform_send_count; }
 
  private:
+  // What the model keeps of one team. Copyable value.
+  struct SideState {
+    std::string M_team_name;
+    PlayerPtrCont M_players;                 // the team's records in M_players, in the view's order
+    int M_substitute_count = 0;              // substitutions after the kick-off
+    std::array<int, 11> M_player_type_id{};  // by uniform number; -1 while unknown
+    std::vector<int> M_player_type_used_count;  // by type id, from M_player_type_id
+    std::array<bool, 11> M_yellow_card{};
+    std::array<bool, 11> M_red_card{};
+  };
+
+  // The state of side (LEFT or RIGHT; anything else is taken for RIGHT).
+  SideState& sideState(SideID side) { return side == LEFT ? M_left : M_right; }
+  const SideState& sideState(SideID side) const { return side == LEFT ? M_left : M_right; }
+  const SideState& ours() const { return M_our_side == LEFT ? M_left : M_right; }
+  const SideState& theirs() const { return M_our_side == LEFT ? M_right : M_left; }
+  SideState& theirs() { return M_our_side == LEFT ? M_right : M_left; }
+
   void updateTeamNames(const GlobalVisualSensor& sensor);
   void updatePlayers(const GlobalVisualSensor& sensor);
   void updatePlayerType();
@@ -175,23 +191,21 @@ class GlobalWorldModel {
   GameTime M_time;
   GameTime M_see_time;
   SideID M_our_side;
-  std::string M_team_name_left;
-  std::string M_team_name_right;
+  SideState M_left;
+  SideState M_right;
   GameMode M_game_mode;
   Vector2D M_ball_pos;
   Vector2D M_ball_vel;
   std::list<GlobalPlayerObject> M_players;
-  PlayerPtrCont M_players_left;
-  PlayerPtrCont M_players_right;
   PlayerTypeAnalyzer M_player_type_analyzer;
   MotionTypeAnalysis M_motion_type_analysis;
   bool M_motion_type_analysis_on;
-  // Per opponent number: a change notice waits for a determination; the type each analysis
-  // reported at the last view (to see new determinations).
   // See opponentNearestPlayerDist2; found for the first MAX_OPPONENT_RECORDS opponents of a
   // view (a view shows eleven; more only from a broken one).
   static constexpr std::size_t MAX_OPPONENT_RECORDS = 32;
   std::array<double, 11> M_opponent_nearest_dist2;
+  // Per opponent number: a change notice waits for a determination; the type each analysis
+  // reported at the last view (to see new determinations).
   std::array<bool, 11> M_opponent_change_pending;
   std::array<bool, 11> M_motion_took;  // the motion analysis made the taken determination
   std::array<int, 11> M_analyzer_type;
@@ -199,16 +213,6 @@ class GlobalWorldModel {
   std::vector<TypeDetermination> M_type_determinations;
   std::size_t M_dropped_type_determinations;
   std::vector<int> M_available_player_type_id;
-  int M_substitute_count_left;
-  int M_substitute_count_right;
-  std::array<int, 11> M_player_type_id_left;
-  std::array<int, 11> M_player_type_id_right;
-  std::vector<int> M_player_type_used_count_left;
-  std::vector<int> M_player_type_used_count_right;
-  std::array<bool, 11> M_yellow_card_left;
-  std::array<bool, 11> M_yellow_card_right;
-  std::array<bool, 11> M_red_card_left;
-  std::array<bool, 11> M_red_card_right;
   std::int64_t M_last_playon_start;
   int M_freeform_allowed_count;
   int M_freeform_send_count;
