@@ -1,6 +1,7 @@
 // Benchmark 2: one whole step of the coach during play_on: parse the global view, take it
-// over into the world model (which runs the opponent type analyzer with every opponent under
-// analysis), updateJustBeforeDecision, the team coach's decision with nothing to send, the
+// over into the world model (which runs the opponent type analyzer and, unless switched off,
+// the motion analysis of opponent types, with every opponent under analysis),
+// updateJustBeforeDecision, the team coach's decision with nothing to send, the
 // debug client's and debug log's end of cycle with logging off. The views are 142 consecutive
 // real ones of the game transcript (cycles 158 to 299), replayed in a loop. Also counts the
 // calls of the global operator new per step.
@@ -64,7 +65,9 @@ void restartAnalysis(lumo::GlobalWorldModel* world) {
   }
 }
 
-void BM_CoachStep(benchmark::State& state) {
+// One coach step per iteration, with the motion analysis of opponent types on (as the coach
+// runs by default) or off.
+void runCoachSteps(benchmark::State& state, bool motion_type_analysis) {
   const std::vector<std::string> views = readLines("see_global_play_on_v14.txt");
   if (views.size() < 2 || !loadParameters()) {
     state.SkipWithError("the game data is missing");
@@ -79,6 +82,7 @@ void BM_CoachStep(benchmark::State& state) {
   world.setPlayerParam();
   world.setTeamName(lumo::LEFT, "DRAVIN_base");
   world.setTeamName(lumo::RIGHT, "RIVAL");
+  world.setMotionTypeAnalysis(motion_type_analysis);
 
   std::int64_t cycle = 157;
   lumo::GameMode mode;
@@ -93,9 +97,8 @@ void BM_CoachStep(benchmark::State& state) {
 
   const std::size_t n = views.size();
   std::size_t index = 0;
-  std::uint64_t steps = 0;
-  std::uint64_t allocations = 0;
-  for (auto _ : state) {
+  // One step of the loop; returns the allocations it made.
+  const auto step = [&]() {
     if (index == 0) {
       // Back to the first view: skip a cycle so that the jump is not analysed, and start
       // the analysis of every opponent afresh.
@@ -110,9 +113,19 @@ void BM_CoachStep(benchmark::State& state) {
     coach.decide();
     coach.debugClient().clear();
     lumo::dlog.flush();
-    allocations += lumo_bench::allocationCount() - before;
-    ++steps;
     index = (index + 1) % n;
+    return lumo_bench::allocationCount() - before;
+  };
+  // One untimed pass over the views first: the world model's records of the players seen
+  // for the first time are made there, not in the steady state.
+  for (std::size_t i = 0; i < n; ++i) {
+    step();
+  }
+  std::uint64_t steps = 0;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    allocations += step();
+    ++steps;
   }
 
   std::cerr.rdbuf(cerr_buffer);
@@ -120,6 +133,10 @@ void BM_CoachStep(benchmark::State& state) {
   state.counters["allocs_per_step"] =
       static_cast<double>(allocations) / static_cast<double>(steps == 0 ? 1 : steps);
 }
+void BM_CoachStep(benchmark::State& state) { runCoachSteps(state, true); }
 BENCHMARK(BM_CoachStep);
+
+void BM_CoachStepMotionOff(benchmark::State& state) { runCoachSteps(state, false); }
+BENCHMARK(BM_CoachStepMotionOff);
 
 }  // namespace

@@ -11,6 +11,7 @@ LABELS = [
     ("BM_SeeGlobalFromCharsFloor", "1  floor: from_chars of the see_global numbers"),
     ("BM_SeeGlobalParse", "1  see_global parse, 22 players"),
     ("BM_CoachStep", "2  one whole coach step"),
+    ("BM_CoachStepMotionOff", "2  one whole coach step, motion analysis off"),
     ("BM_SayMessage", "3  player say message, 3 items"),
     ("BM_ServerParamParse", "4  server_param message"),
     ("BM_PlayerTypeParse", "4  player_type message + derived values"),
@@ -122,12 +123,13 @@ def main():
     print("\nratios and bars")
     floor = medians.get("BM_SeeGlobalFromCharsFloor")
     if floor:
-        for name, bar in (("BM_SeeGlobalParse", None), ("BM_CoachStep", 3.0)):
+        for name, bar in (("BM_SeeGlobalParse", None), ("BM_CoachStep", 2.8),
+                          ("BM_CoachStepMotionOff", 2.8)):
             if name in medians:
                 ratio = medians[name] / floor
                 print("  %-46s %6.2f x floor%s" % (
                     label[name], ratio,
-                    "" if bar is None else "   (bar <= %.0f x: %s)" % (
+                    "" if bar is None else "   (bar <= %.1f x: %s)" % (
                         bar, "met" if ratio <= bar else "MISSED")))
     if "BM_CoachStep" in medians:
         step = medians["BM_CoachStep"]

@@ -36,6 +36,8 @@ double staminaCost(const PlayerType& t) {
 }  // namespace
 
 KorvelCoach::KorvelCoach() : M_first_substituted(false) {
+  // "(player_types " and eleven "(NN NNNNNNNNNNN)" with room to spare.
+  M_player_types_message.reserve(256);
   // Hearing: one audio memory shared by the world model and every say-message parser.
   std::shared_ptr<lumo::AudioMemory> memory = std::make_shared<lumo::AudioMemory>();
   mutableWorld().setAudioMemory(memory);
@@ -288,7 +290,8 @@ void KorvelCoach::sayPlayerTypes() {
     return;
   }
 
-  std::string msg = "(player_types ";
+  std::string& msg = M_player_types_message;
+  msg.assign("(player_types ");
   for (int unum = 1; unum <= 11; ++unum) {
     char buf[24];
     std::snprintf(buf, sizeof(buf), "(%d %d)", unum, ids[unum - 1]);

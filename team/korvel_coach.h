@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "lumo/coach/coach_agent.h"
@@ -76,6 +77,8 @@ class KorvelCoach : public lumo::CoachAgent {
   lumo::TeamGraphic M_team_graphic;
   // The opponents' type ids (uniform number 1..11) as last announced.
   std::array<int, 11> M_opponent_player_type_id;
+  // The text of the announcement, reserved once so that building one does not allocate.
+  std::string M_player_types_message;
   // The first substitution is made at most once per coach.
   bool M_first_substituted;
 };

@@ -131,6 +131,7 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser) {
   }
 
   M_impl->setDebugFlags();
+  M_worldmodel.setMotionTypeAnalysis(M_config.motionTypeAnalysis());
 
   if (M_config.offlineClientMode() && client()) {
     client()->setClientMode(BasicClient::OFFLINE);

@@ -19,6 +19,7 @@ void CoachConfig::setDefaultParam() {
   M_use_eye = true;
   M_hear_say = true;
   M_analyze_player_type = true;
+  M_motion_type_analysis = true;
   M_use_advise = true;
   M_use_freeform = true;
   M_use_hetero = true;
@@ -75,6 +76,8 @@ void CoachConfig::createParamMap(ParamMap& param_map) {
   add("use_eye", "", &M_use_eye, "ask for a global view every cycle.");
   add("hear_say", "", &M_hear_say, "decode the say messages of our players.");
   add("analyze_player_type", "", &M_analyze_player_type, "stored only; not read by this coach.");
+  add("motion_type_analysis", "", &M_motion_type_analysis,
+      "also find opponent types from the motion law.");
   add("use_advise", "", &M_use_advise, "stored only; not read by this coach.");
   add("use_freeform", "", &M_use_freeform, "announce opponent player types in free-form.");
   add("use_hetero", "", &M_use_hetero, "stored only; not read by this coach.");

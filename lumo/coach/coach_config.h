@@ -36,6 +36,8 @@ class CoachConfig {
   bool useEye() const { return M_use_eye; }
   bool hearSay() const { return M_hear_say; }
   bool analyzePlayerType() const { return M_analyze_player_type; }
+  // Whether opponent types are also looked for by the motion law (MotionTypeAnalysis).
+  bool motionTypeAnalysis() const { return M_motion_type_analysis; }
   bool useAdvise() const { return M_use_advise; }
   bool useFreeform() const { return M_use_freeform; }
   bool useHetero() const { return M_use_hetero; }
@@ -91,6 +93,7 @@ class CoachConfig {
   bool M_use_eye;
   bool M_hear_say;
   bool M_analyze_player_type;
+  bool M_motion_type_analysis;
   bool M_use_advise;
   bool M_use_freeform;
   bool M_use_hetero;

@@ -47,22 +47,26 @@ GlobalWorldModel::GlobalWorldModel()
       M_ball_pos(0.0, 0.0),
       M_ball_vel(0.0, 0.0),
       M_player_type_analyzer(*this),
-      M_substitute_count_left(0),
-      M_substitute_count_right(0),
-      M_player_type_used_count_left(1, 11),
-      M_player_type_used_count_right(1, 11),
+      M_motion_type_analysis(*this),
+      M_motion_type_analysis_on(true),
+      M_dropped_type_determinations(0),
       M_last_playon_start(0),
       M_freeform_allowed_count(ServerParam::instance().sayCoachCntMax()),
       M_freeform_send_count(0),
       M_training_time(-1, 0) {
-  M_player_type_id_left.fill(0);
-  M_player_type_id_right.fill(0);
-  M_yellow_card_left.fill(false);
-  M_yellow_card_right.fill(false);
-  M_red_card_left.fill(false);
-  M_red_card_right.fill(false);
-  M_players_left.reserve(11);
-  M_players_right.reserve(11);
+  for (SideState* side : {&M_left, &M_right}) {
+    side->M_player_type_id.fill(0);
+    side->M_player_type_used_count.assign(1, 11);
+    side->M_yellow_card.fill(false);
+    side->M_red_card.fill(false);
+    side->M_players.reserve(11);
+  }
+  M_opponent_change_pending.fill(false);
+  M_opponent_nearest_dist2.fill(std::numeric_limits<double>::infinity());
+  M_motion_took.fill(false);
+  M_analyzer_type.fill(0);
+  M_motion_type.fill(-1);
+  M_type_determinations.reserve(TYPE_DETERMINATION_CAPACITY);
 }
 
 void GlobalWorldModel::init(SideID side, int version) {
@@ -122,10 +126,10 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor,
 
 void GlobalWorldModel::updateTeamNames(const GlobalVisualSensor& sensor) {
   if (!sensor.teamNameLeft().empty()) {
-    M_team_name_left = sensor.teamNameLeft();
+    M_left.M_team_name = sensor.teamNameLeft();
   }
   if (!sensor.teamNameRight().empty()) {
-    M_team_name_right = sensor.teamNameRight();
+    M_right.M_team_name = sensor.teamNameRight();
   }
 }
 
@@ -147,47 +151,111 @@ void GlobalWorldModel::updatePlayers(const GlobalVisualSensor& sensor) {
   }
   M_players.swap(new_players);
 
-  M_players_left.clear();
-  M_players_right.clear();
+  M_left.M_players.clear();
+  M_right.M_players.clear();
   for (const GlobalPlayerObject& p : M_players) {
-    if (p.side() == LEFT) {
-      M_players_left.push_back(&p);
-    } else {
-      M_players_right.push_back(&p);
+    sideState(p.side()).M_players.push_back(&p);
+  }
+  updateOpponentNearestDist2();
+}
+
+void GlobalWorldModel::updateOpponentNearestDist2() {
+  // Each pair once: opponents with each other, then each opponent with our players.
+  const PlayerPtrCont& opps = opponents();
+  const PlayerPtrCont& mates = teammates();
+  const std::size_t n = std::min<std::size_t>(opps.size(), MAX_OPPONENT_RECORDS);
+  std::array<double, MAX_OPPONENT_RECORDS> nearest;
+  nearest.fill(std::numeric_limits<double>::infinity());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector2D& pos = opps[i]->pos();
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const double d2 = pos.squaredDistance(opps[j]->pos());
+      nearest[i] = std::min(nearest[i], d2);
+      nearest[j] = std::min(nearest[j], d2);
+    }
+    for (const GlobalPlayerObject* mate : mates) {
+      nearest[i] = std::min(nearest[i], pos.squaredDistance(mate->pos()));
+    }
+  }
+  M_opponent_nearest_dist2.fill(std::numeric_limits<double>::infinity());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int unum = opps[i]->unum();
+    if (1 <= unum && unum <= 11) {
+      double& d2 = M_opponent_nearest_dist2[static_cast<std::size_t>(unum - 1)];
+      d2 = std::min(d2, nearest[i]);
     }
   }
 }
 
+double GlobalWorldModel::opponentNearestPlayerDist2(int unum) const {
+  if (unum < 1 || unum > 11) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return M_opponent_nearest_dist2[static_cast<std::size_t>(unum - 1)];
+}
+
 void GlobalWorldModel::updatePlayerType() {
   M_player_type_analyzer.update();
+  if (M_motion_type_analysis_on) {
+    M_motion_type_analysis.update();
+  }
 
-  std::array<int, 11>& opponent_ids =
-      (M_our_side == LEFT) ? M_player_type_id_right : M_player_type_id_left;
+  std::array<int, 11>& opponent_ids = theirs().M_player_type_id;
   for (int unum = 1; unum <= 11; ++unum) {
+    const std::size_t i = static_cast<std::size_t>(unum - 1);
     const int id = M_player_type_analyzer.playerTypeId(unum);
-    if (id != -1) {
-      opponent_ids[static_cast<std::size_t>(unum - 1)] = id;
+    if (id != -1 && M_analyzer_type[i] == -1) {
+      takeDetermination(TypeAnalysis::ANALYZER, unum, id);
+    }
+    M_analyzer_type[i] = id;
+    const int motion = M_motion_type_analysis_on ? M_motion_type_analysis.determinedType(unum) : -1;
+    if (motion != -1 && M_motion_type[i] == -1) {
+      takeDetermination(TypeAnalysis::MOTION, unum, motion);
+    }
+    M_motion_type[i] = motion;
+    // The analyzer's type stands (0 before any change) unless the motion analysis pinned
+    // this change first.
+    if (id != -1 && !M_motion_took[i]) {
+      opponent_ids[i] = id;
     }
   }
 
-  if (M_our_side == RIGHT) {
-    recount(M_player_type_id_left, &M_player_type_used_count_left);
-  } else {
-    recount(M_player_type_id_right, &M_player_type_used_count_right);
-  }
+  // The opponents' counts (the right side's while our side is not known yet).
+  SideState& them = M_our_side == RIGHT ? M_left : M_right;
+  recount(them.M_player_type_id, &them.M_player_type_used_count);
 
   for (GlobalPlayerObject& p : M_players) {
-    if (validUnum(p.unum()) && p.side() == LEFT) {
-      p.setPlayerType(M_player_type_id_left[static_cast<std::size_t>(p.unum() - 1)]);
-    } else if (validUnum(p.unum()) && p.side() == RIGHT) {
-      p.setPlayerType(M_player_type_id_right[static_cast<std::size_t>(p.unum() - 1)]);
+    if (validUnum(p.unum()) && (p.side() == LEFT || p.side() == RIGHT)) {
+      p.setPlayerType(sideState(p.side()).M_player_type_id[static_cast<std::size_t>(p.unum() - 1)]);
     } else {
       p.setPlayerType(-1);
     }
   }
 }
 
+void GlobalWorldModel::takeDetermination(TypeAnalysis source, int unum, int type) {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  const bool take = M_opponent_change_pending[i];
+  if (M_type_determinations.size() < TYPE_DETERMINATION_CAPACITY) {
+    M_type_determinations.push_back(TypeDetermination{M_time, unum, type, source, take});
+  } else {
+    ++M_dropped_type_determinations;
+  }
+  if (!take) {
+    return;
+  }
+  M_opponent_change_pending[i] = false;
+  M_motion_took[i] = source == TypeAnalysis::MOTION;
+  theirs().M_player_type_id[i] = type;
+  std::cout << M_time << ' ' << ourTeamName() << " Coach: determined opponent " << unum
+            << " type = " << type << std::endl;
+}
+
 void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time) {
+  if (M_motion_type_analysis_on && mode.type() == GameMode::GoalieCatch &&
+      mode.side() == oppositeSide(M_our_side)) {
+    M_motion_type_analysis.goalieCaught(time.cycle());
+  }
   if (M_game_mode.type() != GameMode::PlayOn && mode.type() == GameMode::PlayOn) {
     M_last_playon_start = time.cycle();
   }
@@ -256,10 +324,8 @@ void GlobalWorldModel::setTeamName(SideID side, const std::string& name) {
     std::cerr << "global_world_model" << ':' << __LINE__ << " *** ERROR *** Empty team name "
               << std::endl;
   }
-  if (side == LEFT) {
-    M_team_name_left = name;
-  } else if (side == RIGHT) {
-    M_team_name_right = name;
+  if (side == LEFT || side == RIGHT) {
+    sideState(side).M_team_name = name;
   } else {
     std::cerr << "global_world_model" << ':' << __LINE__
               << " *** ERROR *** Invalid side = " << static_cast<int>(side) << std::endl;
@@ -284,19 +350,13 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   }
 
   const std::size_t index = static_cast<std::size_t>(unum - 1);
-  if (side == LEFT) {
-    M_player_type_id_left[index] = type;
-    if (M_time.cycle() > 0) {
-      ++M_substitute_count_left;
-    }
-    recount(M_player_type_id_left, &M_player_type_used_count_left);
-  } else {
-    M_player_type_id_right[index] = type;
-    if (M_time.cycle() > 0) {
-      ++M_substitute_count_right;
-    }
-    recount(M_player_type_id_right, &M_player_type_used_count_right);
+  SideState& state = sideState(side);
+  const int previous_type = state.M_player_type_id[index];
+  state.M_player_type_id[index] = type;
+  if (M_time.cycle() > 0) {
+    ++state.M_substitute_count;
   }
+  recount(state.M_player_type_id, &state.M_player_type_used_count);
 
   if (GlobalPlayerObject* p = findPlayer(side, unum)) {
     p->M_card = GlobalPlayerObject::NO_CARD;
@@ -314,6 +374,12 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
     }
   } else if (type == -1) {
     M_player_type_analyzer.reset(unum);
+    M_motion_type_analysis.reset(unum, previous_type, M_time.cycle() > 0);
+    M_opponent_change_pending[index] = true;
+    M_motion_took[index] = false;
+    // Whatever either analysis names from the next view on is a new determination.
+    M_analyzer_type[index] = -1;
+    M_motion_type[index] = -1;
   }
 }
 
@@ -327,10 +393,8 @@ void GlobalWorldModel::setYellowCard(SideID side, int unum) {
   if (GlobalPlayerObject* p = findPlayer(side, unum)) {
     p->M_card = GlobalPlayerObject::YELLOW;
   }
-  if (side == LEFT) {
-    M_yellow_card_left[static_cast<std::size_t>(unum - 1)] = true;
-  } else if (side == RIGHT) {
-    M_yellow_card_right[static_cast<std::size_t>(unum - 1)] = true;
+  if (side == LEFT || side == RIGHT) {
+    sideState(side).M_yellow_card[static_cast<std::size_t>(unum - 1)] = true;
   } else {
     std::cerr << ourTeamName() << " coach:"
               << " ***ERROR*** (GlobalWorldModel::setYellowCard) "
@@ -348,10 +412,8 @@ void GlobalWorldModel::setRedCard(SideID side, int unum) {
   if (GlobalPlayerObject* p = findPlayer(side, unum)) {
     p->M_card = GlobalPlayerObject::RED;
   }
-  if (side == LEFT) {
-    M_red_card_left[static_cast<std::size_t>(unum - 1)] = true;
-  } else if (side == RIGHT) {
-    M_red_card_right[static_cast<std::size_t>(unum - 1)] = true;
+  if (side == LEFT || side == RIGHT) {
+    sideState(side).M_red_card[static_cast<std::size_t>(unum - 1)] = true;
   } else {
     std::cerr << ourTeamName() << " coach:"
               << " ***ERROR*** (GlobalWorldModel::setRedCard) "
@@ -398,7 +460,7 @@ int GlobalWorldModel::playerTypeId(SideID side, int unum) const {
     return -1;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
-  return side == LEFT ? M_player_type_id_left[index] : M_player_type_id_right[index];
+  return sideState(side).M_player_type_id[index];
 }
 
 bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
@@ -413,7 +475,7 @@ bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
     return false;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
-  return side == LEFT ? M_yellow_card_left[index] : M_yellow_card_right[index];
+  return sideState(side).M_yellow_card[index];
 }
 
 bool GlobalWorldModel::isRedCarded(SideID side, int unum) const {
@@ -428,7 +490,7 @@ bool GlobalWorldModel::isRedCarded(SideID side, int unum) const {
     return false;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
-  return side == LEFT ? M_red_card_left[index] : M_red_card_right[index];
+  return sideState(side).M_red_card[index];
 }
 
 bool GlobalWorldModel::canSubstitute(int unum, int type) const {
@@ -454,8 +516,7 @@ bool GlobalWorldModel::canSubstitute(int unum, int type) const {
                  type);
     return false;
   }
-  const int substitute_count =
-      M_our_side == LEFT ? M_substitute_count_left : M_substitute_count_right;
+  const int substitute_count = ours().M_substitute_count;
   if (M_time.cycle() > 0 && substitute_count >= pp.subsMax()) {
     std::cerr << name << " coach:"
               << " over the substitution max." << std::endl;
@@ -466,8 +527,7 @@ bool GlobalWorldModel::canSubstitute(int unum, int type) const {
     dlog.addText(Logger::WORLD, "global_world_model: (canSubstitute) allow multiple default type");
     return true;
   }
-  const std::vector<int>& used =
-      M_our_side == LEFT ? M_player_type_used_count_left : M_player_type_used_count_right;
+  const std::vector<int>& used = ours().M_player_type_used_count;
   if (static_cast<std::size_t>(type) >= used.size()) {
     std::cerr << name << " coach: "
               << " used_count range over "

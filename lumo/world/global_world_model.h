@@ -15,6 +15,7 @@
 #include "lumo/game/side_id.h"
 #include "lumo/geometry/vector_2d.h"
 #include "lumo/world/global_player_object.h"
+#include "lumo/world/motion_type_analysis.h"
 #include "lumo/world/player_type_analyzer.h"
 
 namespace lumo {
@@ -33,6 +34,25 @@ class GlobalVisualSensor;
 class GlobalWorldModel {
  public:
   using PlayerPtrCont = std::vector<const GlobalPlayerObject*>;
+
+  // The analyses that determine opponent types.
+  enum class TypeAnalysis : std::int8_t {
+    ANALYZER = 0,  // PlayerTypeAnalyzer: what each type could have done in a step
+    MOTION = 1,    // MotionTypeAnalysis: the motion law (decay, speed, turn, kick, pt_max)
+  };
+  // One determination an analysis made of an opponent after a change notice. Every
+  // analysis's determinations are recorded, also when the model had already taken one from
+  // the other analysis for that change (taken false): tools compare when each analysis pinned
+  // each player. Copyable value.
+  struct TypeDetermination {
+    GameTime time;        // the world time of the view that completed it
+    int unum;             // the opponent's uniform number, 1..11
+    int type;             // the type id it named
+    TypeAnalysis source;  // which analysis made it
+    bool taken;           // the model took it (the first for that change)
+  };
+  // The record holds at most this many determinations; later ones are counted only.
+  static constexpr std::size_t TYPE_DETERMINATION_CAPACITY = 256;
 
   GlobalWorldModel();
   GlobalWorldModel(const GlobalWorldModel&) = delete;
@@ -59,6 +79,9 @@ class GlobalWorldModel {
   void setPlayerType(SideID side, int unum, int type);
   void setYellowCard(SideID side, int unum);
   void setRedCard(SideID side, int unum);
+  // Switches the motion analysis of opponent types on (the default) or off; off leaves the
+  // determinations to the player type analyzer alone.
+  void setMotionTypeAnalysis(bool on) { M_motion_type_analysis_on = on; }
   // Records a training announcement of the referee.
   void setTrainingTime(const GameTime& time) { M_training_time = time; }
 
@@ -90,43 +113,75 @@ class GlobalWorldModel {
   const GameTime& seeTime() const { return M_see_time; }
   const GameTime& trainingTime() const { return M_training_time; }
   SideID ourSide() const { return M_our_side; }
-  const std::string& teamNameLeft() const { return M_team_name_left; }
-  const std::string& teamNameRight() const { return M_team_name_right; }
+  const std::string& teamNameLeft() const { return M_left.M_team_name; }
+  const std::string& teamNameRight() const { return M_right.M_team_name; }
   // The name of our team (the left name unless our side is right).
   const std::string& ourTeamName() const {
-    return M_our_side == LEFT ? M_team_name_left : M_team_name_right;
+    return M_our_side == LEFT ? M_left.M_team_name : M_right.M_team_name;
   }
   const GameMode& gameMode() const { return M_game_mode; }
   const Vector2D& ball() const { return M_ball_pos; }
   const Vector2D& ballVel() const { return M_ball_vel; }
   const std::list<GlobalPlayerObject>& players() const { return M_players; }
-  const PlayerPtrCont& playersLeft() const { return M_players_left; }
-  const PlayerPtrCont& playersRight() const { return M_players_right; }
-  const PlayerPtrCont& teammates() const {
-    return M_our_side == LEFT ? M_players_left : M_players_right;
-  }
-  const PlayerPtrCont& opponents() const {
-    return M_our_side == LEFT ? M_players_right : M_players_left;
-  }
+  const PlayerPtrCont& playersLeft() const { return M_left.M_players; }
+  const PlayerPtrCont& playersRight() const { return M_right.M_players; }
+  const PlayerPtrCont& teammates() const { return ours().M_players; }
+  const PlayerPtrCont& opponents() const { return theirs().M_players; }
+  // The squared distance from opponent unum (1..11) to the nearest other player of the last
+  // view, either team's; infinity when there is none or the number is bad. For the analyses'
+  // collision checks, found once per view.
+  double opponentNearestPlayerDist2(int unum) const;
   const PlayerTypeAnalyzer& playerTypeAnalyzer() const { return M_player_type_analyzer; }
+  const MotionTypeAnalysis& motionTypeAnalysis() const { return M_motion_type_analysis; }
+  bool motionTypeAnalysisOn() const { return M_motion_type_analysis_on; }
+  // Every opponent type determination of either analysis, in the order made (within a view,
+  // by uniform number, the analyzer's before the motion analysis's). Reserved once; at most
+  // TYPE_DETERMINATION_CAPACITY entries.
+  const std::vector<TypeDetermination>& typeDeterminations() const { return M_type_determinations; }
+  // Determinations that did not fit into the record.
+  std::size_t droppedTypeDeterminations() const { return M_dropped_type_determinations; }
   const std::vector<int>& availablePlayerTypeId() const { return M_available_player_type_id; }
-  int substituteCountLeft() const { return M_substitute_count_left; }
-  int substituteCountRight() const { return M_substitute_count_right; }
-  const std::array<int, 11>& playerTypeIdLeft() const { return M_player_type_id_left; }
-  const std::array<int, 11>& playerTypeIdRight() const { return M_player_type_id_right; }
-  const std::vector<int>& playerTypeUsedCountLeft() const { return M_player_type_used_count_left; }
+  int substituteCountLeft() const { return M_left.M_substitute_count; }
+  int substituteCountRight() const { return M_right.M_substitute_count; }
+  const std::array<int, 11>& playerTypeIdLeft() const { return M_left.M_player_type_id; }
+  const std::array<int, 11>& playerTypeIdRight() const { return M_right.M_player_type_id; }
+  const std::vector<int>& playerTypeUsedCountLeft() const {
+    return M_left.M_player_type_used_count;
+  }
   const std::vector<int>& playerTypeUsedCountRight() const {
-    return M_player_type_used_count_right;
+    return M_right.M_player_type_used_count;
   }
   std::int64_t lastPlayOnStart() const { return M_last_playon_start; }
   int freeformAllowedCount() const { return M_freeform_allowed_count; }
   int freeformSendCount() const { return M_freeform_send_count; }
 
  private:
+  // What the model keeps of one team. Copyable value.
+  struct SideState {
+    std::string M_team_name;
+    PlayerPtrCont M_players;                 // the team's records in M_players, in the view's order
+    int M_substitute_count = 0;              // substitutions after the kick-off
+    std::array<int, 11> M_player_type_id{};  // by uniform number; -1 while unknown
+    std::vector<int> M_player_type_used_count;  // by type id, from M_player_type_id
+    std::array<bool, 11> M_yellow_card{};
+    std::array<bool, 11> M_red_card{};
+  };
+
+  // The state of side (LEFT or RIGHT; anything else is taken for RIGHT).
+  SideState& sideState(SideID side) { return side == LEFT ? M_left : M_right; }
+  const SideState& sideState(SideID side) const { return side == LEFT ? M_left : M_right; }
+  const SideState& ours() const { return M_our_side == LEFT ? M_left : M_right; }
+  const SideState& theirs() const { return M_our_side == LEFT ? M_right : M_left; }
+  SideState& theirs() { return M_our_side == LEFT ? M_right : M_left; }
+
   void updateTeamNames(const GlobalVisualSensor& sensor);
   void updatePlayers(const GlobalVisualSensor& sensor);
   void updatePlayerType();
+  void updateOpponentNearestDist2();
   void updateTeammateStamina();
+  // Records a determination and, when the opponent's change still waits for one, takes it:
+  // stores the type and prints the determination line.
+  void takeDetermination(TypeAnalysis source, int unum, int type);
 
   // The first record of M_players with that side and number, or null.
   GlobalPlayerObject* findPlayer(SideID side, int unum);
@@ -136,26 +191,28 @@ class GlobalWorldModel {
   GameTime M_time;
   GameTime M_see_time;
   SideID M_our_side;
-  std::string M_team_name_left;
-  std::string M_team_name_right;
+  SideState M_left;
+  SideState M_right;
   GameMode M_game_mode;
   Vector2D M_ball_pos;
   Vector2D M_ball_vel;
   std::list<GlobalPlayerObject> M_players;
-  PlayerPtrCont M_players_left;
-  PlayerPtrCont M_players_right;
   PlayerTypeAnalyzer M_player_type_analyzer;
+  MotionTypeAnalysis M_motion_type_analysis;
+  bool M_motion_type_analysis_on;
+  // See opponentNearestPlayerDist2; found for the first MAX_OPPONENT_RECORDS opponents of a
+  // view (a view shows eleven; more only from a broken one).
+  static constexpr std::size_t MAX_OPPONENT_RECORDS = 32;
+  std::array<double, 11> M_opponent_nearest_dist2;
+  // Per opponent number: a change notice waits for a determination; the type each analysis
+  // reported at the last view (to see new determinations).
+  std::array<bool, 11> M_opponent_change_pending;
+  std::array<bool, 11> M_motion_took;  // the motion analysis made the taken determination
+  std::array<int, 11> M_analyzer_type;
+  std::array<int, 11> M_motion_type;
+  std::vector<TypeDetermination> M_type_determinations;
+  std::size_t M_dropped_type_determinations;
   std::vector<int> M_available_player_type_id;
-  int M_substitute_count_left;
-  int M_substitute_count_right;
-  std::array<int, 11> M_player_type_id_left;
-  std::array<int, 11> M_player_type_id_right;
-  std::vector<int> M_player_type_used_count_left;
-  std::vector<int> M_player_type_used_count_right;
-  std::array<bool, 11> M_yellow_card_left;
-  std::array<bool, 11> M_yellow_card_right;
-  std::array<bool, 11> M_red_card_left;
-  std::array<bool, 11> M_red_card_right;
   std::int64_t M_last_playon_start;
   int M_freeform_allowed_count;
   int M_freeform_send_count;

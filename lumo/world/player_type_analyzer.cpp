@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "lumo/game/game_mode.h"
 #include "lumo/params/player_param.h"
@@ -10,10 +11,9 @@
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_player_object.h"
 #include "lumo/world/global_world_model.h"
+#include "lumo/world/motion_law.h"
 
 namespace lumo {
-
-double PlayerTypeAnalyzer::S_max_kickable_area2 = -1.0;
 
 namespace {
 
@@ -146,6 +146,25 @@ void PlayerTypeAnalyzer::updateTypeTable(std::size_t n) {
     }
   }
   M_types_known = types.size();
+  M_decay_table.clear();
+  for (std::size_t id = 0; id < M_types.size(); ++id) {
+    if (M_types[id] != nullptr) {
+      M_decay_table.add(static_cast<int>(id), M_types[id]->playerDecay());
+    }
+  }
+  M_max_inertia = 0.0;
+  for (const PlayerType* t : M_types) {
+    if (t != nullptr) {
+      M_max_inertia = std::max(M_max_inertia, t->inertiaMoment());
+    }
+  }
+  // The kick check looks for kickers within the largest kickable area of the types there are
+  // now, so it follows the set rather than the first one it saw.
+  M_max_kickable_area2 = -1.0;
+  for (const auto& entry : types) {
+    const double ka = entry.second.kickableArea();
+    M_max_kickable_area2 = std::max(M_max_kickable_area2, ka * ka);
+  }
 }
 
 void PlayerTypeAnalyzer::reset(int unum) {
@@ -217,8 +236,7 @@ void PlayerTypeAnalyzer::analyze() {
     } else if (n > 0 && ruled_out == n - 1) {
       const auto it = std::find(d->M_invalid_flags.begin(), d->M_invalid_flags.end(), 0);
       const int type = static_cast<int>(it - d->M_invalid_flags.begin());
-      std::cout << M_world.time() << ' ' << M_world.ourTeamName() << " Coach: determined opponent "
-                << p->unum() << " type = " << type << std::endl;
+      // The world model prints the determination it takes, from this analyzer or another.
       d->M_type = type;
       int& used = M_opponent_type_used_count[static_cast<std::size_t>(type)];
       ++used;
@@ -311,24 +329,10 @@ void PlayerTypeAnalyzer::checkCollisions() {
     if (p->pos().squaredDistance(ball) < ball_dist2) {
       d->M_collided = true;
     }
-    for (const GlobalPlayerObject* other : opps) {
-      if (other->unum() == p->unum()) {
-        continue;
-      }
-      if (p->pos().squaredDistance(other->pos()) < player_dist2) {
-        d->M_collided = true;
-        if (Data* od = data(false, other->unum())) {
-          od->M_collided = true;
-        }
-      }
-    }
-    if (!d->M_collided) {
-      for (const GlobalPlayerObject* mate : teammates()) {
-        if (p->pos().squaredDistance(mate->pos()) < player_dist2) {
-          d->M_collided = true;
-          break;
-        }
-      }
+    // Another player of either team within reach (the model finds the nearest once a view;
+    // a pair of opponents marks both, as each is the other's nearest or nearer).
+    if (M_world.opponentNearestPlayerDist2(p->unum()) < player_dist2) {
+      d->M_collided = true;
     }
     if (!d->M_collided) {
       const Vector2D abs_pos(std::fabs(p->pos().x), std::fabs(p->pos().y));
@@ -337,6 +341,50 @@ void PlayerTypeAnalyzer::checkCollisions() {
       }
     }
   }
+  // Whether the step broke the motion law is found only for a step that would rule a type
+  // out (ruleOut): most steps of a player under analysis rule out nothing.
+  M_law_state.fill(0);
+}
+
+bool PlayerTypeAnalyzer::stepBreaksLaw(Data* d, const GlobalPlayerObject& p) {
+  if (!d->M_pos.isValid() || !validUnum(p.unum())) {
+    return false;
+  }
+  signed char& state = M_law_state[static_cast<std::size_t>(p.unum() - 1)];
+  if (state == 0) {
+    state = fitsSomeDecay(d->M_pos, p) ? 1 : -1;
+  }
+  if (state < 0) {
+    // The view's velocity is not the decay of any type times the displacement: the player
+    // was pushed in a collision whose partner the distances no longer show (one of our
+    // players the referee took away from the ball or out of a penalty area), or the referee
+    // moved it. Such a step tells nothing about the type.
+    d->M_collided = true;
+    return true;
+  }
+  return false;
+}
+
+template <typename Rule>
+void PlayerTypeAnalyzer::ruleOut(Data* d, const GlobalPlayerObject& p, Rule rule) {
+  if (d->M_type != -1) {
+    return;  // not under analysis: its record is cleared when its analysis starts
+  }
+  bool any = false;
+  forEachRemainingType(*d, [&](std::size_t, const PlayerType& t) { any = any || rule(t); });
+  if (!any || stepBreaksLaw(d, p)) {
+    return;
+  }
+  forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+    if (rule(t)) {
+      d->M_invalid_flags[id] = 1;
+    }
+  });
+}
+
+bool PlayerTypeAnalyzer::fitsSomeDecay(const Vector2D& prev_pos,
+                                       const GlobalPlayerObject& p) const {
+  return M_decay_table.fitting(DecayCheck(prev_pos, p.pos(), p.vel())) != 0;
 }
 
 void PlayerTypeAnalyzer::checkKick() {
@@ -347,13 +395,6 @@ void PlayerTypeAnalyzer::checkKick() {
   for (Data& d : M_opponent_data) {
     d.M_kicked = false;
     d.M_kick_candidate = false;
-  }
-
-  if (S_max_kickable_area2 < 0.0) {
-    for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
-      const double ka = entry.second.kickableArea();
-      S_max_kickable_area2 = std::max(S_max_kickable_area2, ka * ka);
-    }
   }
 
   const ServerParam& sp = ServerParam::instance();
@@ -382,7 +423,7 @@ void PlayerTypeAnalyzer::checkKick() {
         d->M_kick_candidate = true;
       } else {
         if (d->M_turned || d->M_tackling || !d->M_pos.isValid() ||
-            !(d->M_pos.squaredDistance(M_prev_ball_pos) < S_max_kickable_area2)) {
+            !(d->M_pos.squaredDistance(M_prev_ball_pos) < M_max_kickable_area2)) {
           continue;
         }
         d->M_kick_candidate = true;
@@ -404,11 +445,7 @@ void PlayerTypeAnalyzer::checkKick() {
     return;
   }
   const double dist = d->M_pos.distance(M_prev_ball_pos);
-  forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
-    if (t.kickableArea() + 0.001 < dist) {
-      d->M_invalid_flags[id] = 1;
-    }
-  });
+  ruleOut(d, *last_opponent, [&](const PlayerType& t) { return t.kickableArea() + 0.001 < dist; });
 }
 
 void PlayerTypeAnalyzer::checkPlayerDecay() {
@@ -426,40 +463,69 @@ void PlayerTypeAnalyzer::checkPlayerDecay() {
     if (noise < 0.00001) {
       continue;
     }
-    forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+    ruleOut(d, *p, [&](const PlayerType& t) {
       const double decay = t.playerDecay();
       Vector2D e = p->vel() - d->M_vel * decay;
       if (std::fabs(decay) > 0.000001) {
         e /= decay;
       }
-      if (e.length() > noise + 0.0000001) {
-        d->M_invalid_flags[id] = 1;
-      }
+      return e.length() > noise + 0.0000001;
     });
+  }
+}
+
+void PlayerTypeAnalyzer::updateSpeedBounds(double player_rand) {
+  const double max_dash_power = ServerParam::instance().maxDashPower();
+  if (M_speed_bounds.types_known == M_types_known && M_speed_bounds.type_slots == M_types.size() &&
+      M_speed_bounds.rand == player_rand && M_speed_bounds.max_dash_power == max_dash_power) {
+    return;
+  }
+  M_speed_bounds.types_known = M_types_known;
+  M_speed_bounds.type_slots = M_types.size();
+  M_speed_bounds.rand = player_rand;
+  M_speed_bounds.max_dash_power = max_dash_power;
+  M_speed_bounds.min_accel = std::numeric_limits<double>::infinity();
+  M_speed_bounds.max_decay = 0.0;
+  M_speed_bounds.min_move = std::numeric_limits<double>::infinity();
+  for (const PlayerType* t : M_types) {
+    if (t != nullptr) {
+      const double max_accel = maxAccel(*t);
+      M_speed_bounds.min_accel = std::min(M_speed_bounds.min_accel, max_accel);
+      M_speed_bounds.max_decay = std::max(M_speed_bounds.max_decay, t->playerDecay());
+      M_speed_bounds.min_move =
+          std::min(M_speed_bounds.min_move,
+                   (player_rand + 1.0) *
+                       (t->realSpeedMax() * (player_rand + 1.0) * t->playerDecay() + max_accel));
+    }
   }
 }
 
 void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
   const double player_rand = ServerParam::instance().playerRand();
+  updateSpeedBounds(player_rand);
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
-    if (d == nullptr || d->M_turned || d->M_kicked || d->M_referee_moved || d->M_tackling ||
-        d->M_collided || !d->M_pos.isValid()) {
+    if (d == nullptr || d->M_type != -1 || d->M_turned || d->M_kicked || d->M_referee_moved ||
+        d->M_tackling || d->M_collided || !d->M_pos.isValid()) {
       continue;
     }
     const Vector2D move = p->pos() - d->M_pos;
     const double accel = (move - d->M_vel).length();
     const double speed = p->vel().length();
     const double move_dist = move.length();
-    forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
+    // Within the smallest bounds of the set (the largest decay, the weakest dash, the
+    // shortest reach) the step rules no type out.
+    if (accel <= speed / M_speed_bounds.max_decay * player_rand / (player_rand + 1.0) +
+                     M_speed_bounds.min_accel + 0.0001 &&
+        move_dist <= M_speed_bounds.min_move) {
+      continue;
+    }
+    ruleOut(d, *p, [&](const PlayerType& t) {
       const double decay = t.playerDecay();
       const double max_accel = maxAccel(t);
-      if (accel > speed / decay * player_rand / (player_rand + 1.0) + max_accel + 0.0001) {
-        d->M_invalid_flags[id] = 1;
-      } else if (move_dist > (player_rand + 1.0) *
-                                 (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel)) {
-        d->M_invalid_flags[id] = 1;
-      }
+      return accel > speed / decay * player_rand / (player_rand + 1.0) + max_accel + 0.0001 ||
+             move_dist >
+                 (player_rand + 1.0) * (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel);
     });
   }
 }
@@ -473,8 +539,16 @@ void PlayerTypeAnalyzer::checkTurnMoment() {
     if (d == nullptr || !d->M_turned) {
       continue;
     }
+    if (d->M_type != -1) {
+      continue;  // not under analysis
+    }
     const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - d->M_body));
     const double prev_speed = d->M_vel.length();
+    // No type turns less than the one of the largest inertia.
+    if (!(angle >
+          (1.0 + player_rand) * (max_moment / (1.0 + M_max_inertia * prev_speed)) + 1.0001)) {
+      continue;
+    }
     forEachRemainingType(*d, [&](std::size_t id, const PlayerType& t) {
       const double max_turn = max_moment / (1.0 + t.inertiaMoment() * prev_speed);
       if (angle > (1.0 + player_rand) * max_turn + 1.0001) {

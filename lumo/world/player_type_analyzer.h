@@ -8,6 +8,7 @@
 
 #include "lumo/game/game_time.h"
 #include "lumo/geometry/vector_2d.h"
+#include "lumo/world/motion_law.h"
 
 namespace lumo {
 
@@ -27,15 +28,16 @@ class PlayerTypeAnalyzer {
  public:
   // What is known and was observed of one player.
   struct Data {
-    bool M_turned;                     // the body direction changed since the last update
-    bool M_kicked;                     // the view showed the kick flag
-    bool M_tackling;                   // the view showed the tackle flag
-    bool M_referee_moved;              // the referee may have moved the player (opponents only)
-    bool M_collided;                   // the player may have collided (opponents only)
-    bool M_kick_candidate;             // the player may have kicked the ball
-    Vector2D M_pos;                    // position at the last update
-    Vector2D M_vel;                    // velocity at the last update
-    double M_body;                     // body direction at the last update; -360 while unknown
+    bool M_turned;          // the body direction changed since the last update
+    bool M_kicked;          // the view showed the kick flag
+    bool M_tackling;        // the view showed the tackle flag
+    bool M_referee_moved;   // the referee may have moved the player (opponents only)
+    bool M_collided;        // the player may have collided (opponents only); for one under analysis
+                            // also a step that would rule a type out but broke the motion law
+    bool M_kick_candidate;  // the player may have kicked the ball
+    Vector2D M_pos;         // position at the last update
+    Vector2D M_vel;         // velocity at the last update
+    double M_body;          // body direction at the last update; -360 while unknown
     std::vector<int> M_invalid_flags;  // 1 where the type has been ruled out
     int M_type;  // 0: never analysed (default type), -1: being analysed, else the type found
 
@@ -74,8 +76,21 @@ class PlayerTypeAnalyzer {
   void checkKick();
   void checkPlayerDecay();
   void checkPlayerSpeedMax();
+  // Brings the smallest bounds of the speed check up to date with the type set and the
+  // server's player_rand and max_dash_power.
+  void updateSpeedBounds(double player_rand);
   void checkTurnMoment();
 
+  // Whether the step of p since its record broke the motion law (no type's decay times the
+  // displacement is the velocity); then the record is marked collided. Found once per step.
+  bool stepBreaksLaw(Data* d, const GlobalPlayerObject& p);
+  // Rules out of d every remaining type for which rule(type) holds, unless the step broke the
+  // motion law; only for an opponent under analysis.
+  template <typename Rule>
+  void ruleOut(Data* d, const GlobalPlayerObject& p, Rule rule);
+  // Whether the step of p from prev_pos fits the motion law with the decay of some type (of
+  // the first DecayTable::MAX_TYPES; a step only a later one fits counts as a collision).
+  bool fitsSomeDecay(const Vector2D& prev_pos, const GlobalPlayerObject& p) const;
   // Brings the table of types by id up to date with the player type set.
   void updateTypeTable(std::size_t n);
   // Calls f(id, type) for every id 0..player_types - 1 that the player type set holds and that
@@ -100,8 +115,25 @@ class PlayerTypeAnalyzer {
   // The player type set's entries by id (null where it has none), and its size when built.
   std::vector<const PlayerType*> M_types;
   std::size_t M_types_known = 0;
+  DecayTable M_decay_table;    // the decays of M_types
+  double M_max_inertia = 0.0;  // the largest inertia_moment of M_types
+  // The smallest bounds of the speed check over the type set: a step within them rules no
+  // type out. Keyed by what they are computed from.
+  struct SpeedBounds {
+    std::size_t types_known = 0;
+    std::size_t type_slots = 0;
+    double rand = -1.0;
+    double max_dash_power = -1.0;
+    double min_accel = 0.0;
+    double max_decay = 1.0;
+    double min_move = 0.0;
+  };
+  SpeedBounds M_speed_bounds;
+  // Per opponent in this step: 0 not yet looked at, 1 fits the motion law, -1 breaks it.
+  std::array<signed char, 11> M_law_state{};
 
-  static double S_max_kickable_area2;
+  // The largest squared kickable area of the player type set, refreshed with the type table.
+  double M_max_kickable_area2 = -1.0;
 };
 
 }  // namespace lumo

@@ -39,6 +39,7 @@ const char* const kOptionOrder[] = {
     "use_eye",
     "hear_say",
     "analyze_player_type",
+    "motion_type_analysis",
     "use_advise",
     "use_freeform",
     "use_hetero",
@@ -101,6 +102,7 @@ TEST(CoachConfigTest, DefaultsWithoutOptions) {
   EXPECT_TRUE(c.hearSay());
   EXPECT_TRUE(c.analyzePlayerType());
   EXPECT_TRUE(c.useAdvise());
+  EXPECT_TRUE(c.motionTypeAnalysis());
   EXPECT_TRUE(c.useFreeform());
   EXPECT_TRUE(c.useHetero());
   EXPECT_FALSE(c.useTeamGraphic());
@@ -125,7 +127,7 @@ TEST(CoachConfigTest, DefaultsWithoutOptions) {
                          c.debugRole(),          c.debugPlan(),      c.debugTeam(),
                          c.debugCommunication(), c.debugAnalyzer(),  c.debugActionChain()};
   for (std::size_t i = 0; i < std::size(levels); ++i) {
-    EXPECT_FALSE(levels[i]) << kOptionOrder[28 + i];
+    EXPECT_FALSE(levels[i]) << kOptionOrder[29 + i];
   }
 }
 
@@ -141,7 +143,7 @@ TEST(CoachConfigTest, RegistersEveryOptionInHelpOrder) {
   for (std::size_t i = 0; i < params.size(); ++i) {
     const std::string name = kOptionOrder[i];
     EXPECT_EQ(params[i]->longName(), name) << i;
-    const bool is_switch = switches.count(name) != 0 || i >= 28;
+    const bool is_switch = switches.count(name) != 0 || i >= 29;
     EXPECT_EQ(params[i]->isSwitch(), is_switch) << name;
   }
 
@@ -192,7 +194,7 @@ TEST(CoachConfigTest, ShortAndLongNamesSetTheSameField) {
 TEST(CoachConfigTest, SwitchesAndBoolValues) {
   CoachConfig config;
   readArgs(config, {"--debug_kick", "--offline_logging", "--use_eye", "false", "--use_team_graphic",
-                    "on", "--debug_action_chain"});
+                    "on", "--debug_action_chain", "--motion_type_analysis", "off"});
   // A level switch is stored even without "debug"; the agent applies levels only with it.
   EXPECT_TRUE(config.debugKick());
   EXPECT_TRUE(config.debugActionChain());
@@ -200,10 +202,12 @@ TEST(CoachConfigTest, SwitchesAndBoolValues) {
   EXPECT_TRUE(config.offlineLogging());
   EXPECT_FALSE(config.useEye());
   EXPECT_TRUE(config.useTeamGraphic());
+  EXPECT_FALSE(config.motionTypeAnalysis());
 
   config.setDefaultParam();
   EXPECT_FALSE(config.debugKick());
   EXPECT_TRUE(config.useEye());
+  EXPECT_TRUE(config.motionTypeAnalysis());
 }
 
 TEST(CoachConfigTest, CommandLineOverridesConfigurationFile) {
@@ -266,6 +270,8 @@ TEST(CoachConfigTest, SampleConfigurationListsEveryOptionWithItsDefault) {
                                            "--hear_say",
                                            "false",
                                            "--analyze_player_type",
+                                           "false",
+                                           "--motion_type_analysis",
                                            "false",
                                            "--use_advise",
                                            "false",

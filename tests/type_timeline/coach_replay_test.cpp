@@ -82,8 +82,21 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
   EXPECT_EQ(first.cycle, 25);
   EXPECT_EQ(first.unum, 3);
   EXPECT_EQ(first.type, 12);
+  // Every type announced is the true one, or the one the player had until a change in that
+  // very cycle (raced); -1 names none.
   ASSERT_FALSE(events.announcements.empty());
-  EXPECT_EQ(events.announcements[0].types[2], 12);
+  for (const Announcement& a : events.announcements) {
+    for (int unum = 1; unum <= 11; ++unum) {
+      const int type = a.types[unum - 1];
+      if (type == -1) {
+        continue;
+      }
+      const int now = truth.types.typeAt(game_log::Side::RIGHT, unum, a.cycle);
+      const int before = truth.types.typeAt(game_log::Side::RIGHT, unum, a.cycle - 1);
+      EXPECT_TRUE(type == now || type == before)
+          << "opponent " << unum << " announced as " << type << " at " << a.cycle;
+    }
+  }
 }
 
 TEST(CoachReplayTest, RunsACoachWithTheMotionAnalysisOnceWithItOffAndOnceWithItOn) {

@@ -66,6 +66,8 @@ class PlayerTypeAnalyzerTest : public testing::Test {
     M_world = std::make_unique<GlobalWorldModel>();
     M_world->init(LEFT, 14);
     M_world->setPlayerParam();
+    // These cases test the analyzer alone; the motion analysis has tests of its own.
+    M_world->setMotionTypeAnalysis(false);
   }
   void TearDown() override { lumo_test::restoreGame14Params(); }
 
@@ -100,16 +102,26 @@ class PlayerTypeAnalyzerTest : public testing::Test {
   std::string M_errors;
 };
 
-// Opponent 5 runs d metres per step along x (velocity in the view = d, so the change of
-// velocity is zero and only the distance rule can rule types out), far from everybody.
-std::vector<ViewPlayer> runner(int step, double d, std::vector<ViewPlayer> others = {}) {
+double decayOf(int id) { return PlayerTypeSet::instance().playerTypeMap().at(id).playerDecay(); }
+
+// The largest decay of the game's types: a runner showing it needs the least dash per step.
+double largestDecay() {
+  return typesBy([](const PlayerType& t) { return t.playerDecay(); }).back().first;
+}
+
+// Opponent 5 runs d metres per step along x, far from everybody, and shows the velocity the
+// server shows after such a step of a player of that decay: decay × d. Each step's dash makes
+// up for the decay, d × (1 − decay); the tests pick a decay for which that stays within the
+// dash of every type they expect to survive, so only the distance rule rules types out.
+std::vector<ViewPlayer> runner(int step, double d, double decay,
+                               std::vector<ViewPlayer> others = {}) {
   std::vector<ViewPlayer> players = {{'l', 2, -30, 20, 0, 0, 0, 0, ""}};
   for (const ViewPlayer& p : others) {
     if (p.side == 'l') {
       players.push_back(p);
     }
   }
-  players.push_back({'r', 5, -20 + step * d, -10, d, 0, 0, 0, ""});
+  players.push_back({'r', 5, -20 + step * d, -10, decay * d, 0, 0, 0, ""});
   for (const ViewPlayer& p : others) {
     if (p.side == 'r') {
       players.push_back(p);
@@ -121,7 +133,7 @@ std::vector<ViewPlayer> runner(int step, double d, std::vector<ViewPlayer> other
 TEST_F(PlayerTypeAnalyzerTest, NoOpponentIsAnalysedBeforeItsTypeIsReportedChanged) {
   playMode("play_on", 0);
   for (int step = 0; step < 5; ++step) {
-    EXPECT_EQ("", see(step + 1, runner(step, 20.0)));
+    EXPECT_EQ("", see(step + 1, runner(step, 20.0, decayOf(0))));
   }
   for (int unum = 1; unum <= 11; ++unum) {
     EXPECT_EQ(0, M_world->playerTypeAnalyzer().playerTypeId(unum)) << unum;
@@ -132,23 +144,24 @@ TEST_F(PlayerTypeAnalyzerTest, NoOpponentIsAnalysedBeforeItsTypeIsReportedChange
 TEST_F(PlayerTypeAnalyzerTest, OnlyConsecutiveStepsInAnUnchangedOpenPlayModeAreAnalysed) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds.front().first + bounds.back().first) / 2.0;
+  const double decay = largestDecay();
   M_world->setPlayerType(RIGHT, 5, -1);
   EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(5));
 
   playMode("play_on", 10);
-  see(10, runner(0, d));
-  see(11, runner(1, d));  // the play mode changed since the last update: not analysed
+  see(10, runner(0, d, decay));
+  see(11, runner(1, d, decay));  // the play mode changed since the last update: not analysed
   EXPECT_EQ(0, ruledOut(5));
-  see(13, runner(2, d));  // two steps after the previous view: not analysed
+  see(13, runner(2, d, decay));  // two steps after the previous view: not analysed
   EXPECT_EQ(0, ruledOut(5));
   playMode("kick_off_l", 14);
-  see(14, runner(3, d));
-  see(15, runner(4, d));  // kick-offs are never analysed
+  see(14, runner(3, d, decay));
+  see(15, runner(4, d, decay));  // kick-offs are never analysed
   EXPECT_EQ(0, ruledOut(5));
 
   playMode("play_on", 16);
-  see(16, runner(5, d));
-  see(17, runner(6, d));
+  see(16, runner(5, d, decay));
+  see(17, runner(6, d, decay));
   int slower = 0;
   for (const auto& b : bounds) {
     slower += b.first < d ? 1 : 0;
@@ -165,12 +178,13 @@ TEST_F(PlayerTypeAnalyzerTest, LastRemainingTypeIsDeterminedOnceAndKept) {
   ASSERT_LT(bounds[bounds.size() - 2].first, bounds.back().first);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
+  const double decay = decayOf(fastest);
 
   M_world->setPlayerType(RIGHT, 5, -1);
   playMode("play_on", 0);
-  see(1, runner(0, d));
-  EXPECT_EQ("", see(2, runner(1, d)));
-  const std::string out = see(3, runner(2, d));
+  see(1, runner(0, d, decay));
+  EXPECT_EQ("", see(2, runner(1, d, decay)));
+  const std::string out = see(3, runner(2, d, decay));
   EXPECT_EQ("[3, 0] LEFT_T Coach: determined opponent 5 type = " + std::to_string(fastest) + "\n",
             out);
   EXPECT_EQ(fastest, M_world->playerTypeAnalyzer().playerTypeId(5));
@@ -182,8 +196,8 @@ TEST_F(PlayerTypeAnalyzerTest, LastRemainingTypeIsDeterminedOnceAndKept) {
   EXPECT_EQ(1, M_world->playerTypeAnalyzer().opponentTypeUsedCount()[static_cast<size_t>(fastest)]);
 
   // Further steps, even impossible ones, neither print nor change the type.
-  EXPECT_EQ("", see(4, runner(3, d)));
-  EXPECT_EQ("", see(5, runner(4, 30.0)));
+  EXPECT_EQ("", see(4, runner(3, d, decay)));
+  EXPECT_EQ("", see(5, runner(4, 30.0, decay)));
   EXPECT_EQ(fastest, M_world->playerTypeId(RIGHT, 5));
 
   // A new change restarts the analysis.
@@ -195,10 +209,10 @@ TEST_F(PlayerTypeAnalyzerTest, LastRemainingTypeIsDeterminedOnceAndKept) {
 TEST_F(PlayerTypeAnalyzerTest, NoTypeLeftRestartsTheAnalysis) {
   M_world->setPlayerType(RIGHT, 5, -1);
   playMode("play_on", 0);
-  see(1, runner(0, 25.0));
-  see(2, runner(1, 25.0));
+  see(1, runner(0, 25.0, decayOf(0)));
+  see(2, runner(1, 25.0, decayOf(0)));
   EXPECT_EQ("[3, 0] LEFT_T Coach: no player type for opponent 5. restart analysis.\n",
-            see(3, runner(2, 25.0)));
+            see(3, runner(2, 25.0, decayOf(0))));
   EXPECT_EQ(0, ruledOut(5));
   EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(5));
 }
@@ -208,17 +222,18 @@ TEST_F(PlayerTypeAnalyzerTest, TypeUsedUpByOneOpponentIsRuledOutForTheOthers) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
+  const double decay = decayOf(fastest);
   M_world->setPlayerType(RIGHT, 5, -1);
   M_world->setPlayerType(RIGHT, 8, -1);
   M_world->setPlayerType(RIGHT, 9, -1);
-  const auto others = [](int step) {
-    return std::vector<ViewPlayer>{{'r', 8, 20 + step * 0.2, 20, 0.2, 0, 0, 0, ""},
+  const auto others = [decay](int step) {
+    return std::vector<ViewPlayer>{{'r', 8, 20 + step * 0.2, 20, decay * 0.2, 0, 0, 0, ""},
                                    {'r', 9, 20, -20, 0, 0, 0, 0, ""}};
   };
   playMode("play_on", 0);
-  see(1, runner(0, d, others(0)));
-  see(2, runner(1, d, others(1)));
-  see(3, runner(2, d, others(2)));
+  see(1, runner(0, d, decay, others(0)));
+  see(2, runner(1, d, decay, others(1)));
+  see(3, runner(2, d, decay, others(2)));
   EXPECT_EQ(fastest, M_world->playerTypeAnalyzer().playerTypeId(5));
   EXPECT_EQ(1, opponentData(8).M_invalid_flags[static_cast<size_t>(fastest)]);
   EXPECT_EQ(1, opponentData(9).M_invalid_flags[static_cast<size_t>(fastest)]);
@@ -281,6 +296,7 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
   const auto bounds = typesBy(moveBound);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
+  const double decay = decayOf(fastest);
   struct Case {
     const char* mode;
     bool analysed;
@@ -292,9 +308,9 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
     M_world->setPlayerType(RIGHT, 5, -1);
     playMode(c.mode, 0);
     // The ball lies 10 m from where opponent 5 ends each step.
-    see(1, runner(0, d), -20 + 1 * d, 0.0);
-    see(2, runner(1, d), -20 + 2 * d, 0.0);
-    see(3, runner(2, d), -20 + 3 * d, 0.0);
+    see(1, runner(0, d, decay), -20 + 1 * d, 0.0);
+    see(2, runner(1, d, decay), -20 + 2 * d, 0.0);
+    see(3, runner(2, d, decay), -20 + 3 * d, 0.0);
     EXPECT_EQ(c.analysed ? fastest : -1, M_world->playerTypeAnalyzer().playerTypeId(5)) << c.mode;
     EXPECT_EQ(!c.analysed, opponentData(5).M_referee_moved) << c.mode;
   }
@@ -303,6 +319,7 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
 TEST_F(PlayerTypeAnalyzerTest, OpponentsNearOurPlayersOrOffTheFieldAreNotUsedBySpeedChecks) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds.front().first + bounds.back().first) / 2.0;
+  const double decay = largestDecay();
   struct Case {
     const char* what;
     double y;  // where opponent 5 runs
@@ -325,12 +342,38 @@ TEST_F(PlayerTypeAnalyzerTest, OpponentsNearOurPlayersOrOffTheFieldAreNotUsedByS
       const double x = (c.y > 0 ? 52.44 - 2 * d : -20.0) + step * d;
       std::vector<ViewPlayer> players = {
           {'l', 2, c.near_mate ? x + 0.5 : -30.0, c.near_mate ? c.y : 20.0, 0, 0, 0, 0, ""},
-          {'r', 5, x, c.y, d, 0, 0, 0, ""}};
+          {'r', 5, x, c.y, decay * d, 0, 0, 0, ""}};
       see(step + 1, players, 0.0, 30.0);
     }
     EXPECT_EQ(c.collided, opponentData(5).M_collided) << c.what;
     EXPECT_EQ(c.referee, opponentData(5).M_referee_moved) << c.what;
     EXPECT_EQ(c.collided || c.referee ? 0 : 1, ruledOut(5) > 0 ? 1 : 0) << c.what;
+  }
+}
+
+// A step whose velocity is no type's decay times the displacement was not the player's own
+// (a push by a collision whose partner has gone, a move by the referee): the same long step
+// that rules slow types out when it obeys the motion law rules nothing out when it breaks it.
+TEST_F(PlayerTypeAnalyzerTest, StepsBreakingTheMotionLawAreTakenForCollisions) {
+  const auto bounds = typesBy(moveBound);
+  const double d = (bounds.front().first + bounds.back().first) / 2.0;
+  struct Case {
+    const char* what;
+    double shown;  // the velocity the view shows after the step, as a share of d
+  };
+  const Case cases[] = {{"obeys the law", largestDecay()}, {"pushed back", -0.1 * largestDecay()}};
+  for (const Case& c : cases) {
+    SetUp();
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    see(1, {mate, {'r', 5, -20 - d, -10, largestDecay() * d, 0, 0, 0, ""}});
+    see(2, {mate, {'r', 5, -20, -10, largestDecay() * d, 0, 0, 0, ""}});
+    EXPECT_EQ(0, ruledOut(5)) << c.what;
+    see(3, {mate, {'r', 5, -20 + d, -10, c.shown * d, 0, 0, 0, ""}});
+    const bool obeys = c.shown > 0;
+    EXPECT_EQ(!obeys, opponentData(5).M_collided) << c.what;
+    EXPECT_EQ(obeys, ruledOut(5) > 0) << c.what;
   }
 }
 
@@ -509,7 +552,7 @@ struct OpponentChange {
   std::string mode;      // the play mode when the notice came
 };
 
-std::vector<OpponentChange> replayGame14() {
+std::vector<OpponentChange> replayGame14(bool motion_on) {
   lumo_test::loadGame14Params();
   std::map<size_t, int> truth_by_line;
   boost::property_tree::ptree truth;
@@ -526,6 +569,7 @@ std::vector<OpponentChange> replayGame14() {
   world.init(LEFT, 14);
   world.setServerParam();
   world.setPlayerParam();
+  world.setMotionTypeAnalysis(motion_on);
 
   // The coach's clock: it stands still while the play mode stops the server clock, and each
   // view at the same cycle is one more stopped step.
@@ -606,35 +650,45 @@ std::vector<OpponentChange> replayGame14() {
   return changes;
 }
 
-// Of the 13 opponent changes of the game, 11 are determined, all of them right. The two
-// left open (numbers 5 and 8 at kick-off) are never contradicted by what they do: two types
-// stay possible for each until the end (2 and 9 for number 5; 0 and 6 for number 8, type 0
-// being the goalie's, which no determination counts).
+// Of the 13 opponent changes of the game, the analyzer alone (motion analysis off) determines
+// 11, all of them right. The two it leaves open (numbers 5 and 8 at kick-off) are never
+// contradicted by what they do: two types stay possible for each until the end (2 and 9 for
+// number 5; 0 and 6 for number 8, type 0 being the goalie's, which no determination counts).
+// With the motion analysis on, the decay of their first clean steps tells those apart too:
+// all 13 are determined right, none before play resumed.
 TEST(PlayerTypeAnalyzerRealGameTest, DeterminesOpponentTypesOfTheRealGameRight) {
-  const std::vector<OpponentChange> changes = replayGame14();
-  ASSERT_EQ(13u, changes.size());
-  const std::vector<size_t> undetermined_lines = {171, 174};
-  std::ostringstream table;
-  for (const OpponentChange& c : changes) {
-    table << "line " << c.line << " opponent " << c.unum << " notice at " << c.cycle << " truth "
-          << c.truth << " named " << c.type << " at " << c.determined << " (play resumed at "
-          << c.resumed << ")\n";
-  }
-  int right = 0;
-  for (const OpponentChange& c : changes) {
-    ASSERT_NE(-2, c.truth) << "every notice is in the ground truth: line " << c.line;
-    const bool open = std::find(undetermined_lines.begin(), undetermined_lines.end(), c.line) !=
-                      undetermined_lines.end();
-    if (open) {
-      EXPECT_EQ(-1, c.determined) << table.str();
-      continue;
+  struct Case {
+    bool motion_on;
+    std::vector<size_t> undetermined_lines;
+    int right;
+  };
+  const Case cases[] = {{false, {171, 174}, 11}, {true, {}, 13}};
+  for (const Case& k : cases) {
+    const std::vector<OpponentChange> changes = replayGame14(k.motion_on);
+    ASSERT_EQ(13u, changes.size());
+    std::ostringstream table;
+    table << "motion analysis " << (k.motion_on ? "on" : "off") << "\n";
+    for (const OpponentChange& c : changes) {
+      table << "line " << c.line << " opponent " << c.unum << " notice at " << c.cycle << " truth "
+            << c.truth << " named " << c.type << " at " << c.determined << " (play resumed at "
+            << c.resumed << ")\n";
     }
-    EXPECT_EQ(c.truth, c.type) << "opponent " << c.unum << " changed at line " << c.line << "\n"
-                               << table.str();
-    EXPECT_GE(c.determined, c.resumed) << table.str();
-    right += c.type == c.truth ? 1 : 0;
+    int right = 0;
+    for (const OpponentChange& c : changes) {
+      ASSERT_NE(-2, c.truth) << "every notice is in the ground truth: line " << c.line;
+      const bool open = std::find(k.undetermined_lines.begin(), k.undetermined_lines.end(),
+                                  c.line) != k.undetermined_lines.end();
+      if (open) {
+        EXPECT_EQ(-1, c.determined) << table.str();
+        continue;
+      }
+      EXPECT_EQ(c.truth, c.type) << "opponent " << c.unum << " changed at line " << c.line << "\n"
+                                 << table.str();
+      EXPECT_GE(c.determined, c.resumed) << table.str();
+      right += c.type == c.truth ? 1 : 0;
+    }
+    EXPECT_EQ(k.right, right) << table.str();
   }
-  EXPECT_EQ(11, right) << table.str();
 }
 
 }  // namespace

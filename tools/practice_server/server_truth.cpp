@@ -226,9 +226,19 @@ void PracticeServer::judgeAnnouncement(CoachSession& s, const std::string& text)
       }
       continue;
     }
-    if (said != last->type && said == last->previous && cycle - last->cycle <= 1 &&
+    // Said before the coach could know of the change: the type the player had before the
+    // first of its changes in this step or the last (a plan may change one player twice in
+    // one step).
+    const OpponentChange* first_recent = nullptr;
+    for (const OpponentChange& ch : card.opponent_changes) {
+      if (ch.unum == u && cycle - ch.cycle <= 1) {
+        first_recent = &ch;
+        break;
+      }
+    }
+    if (first_recent && said != last->type && said == first_recent->previous &&
         last->announced_cycle < 0) {
-      continue;  // said before the coach could know of the change
+      continue;
     }
     if (last->announced_cycle < 0) {
       last->announced_cycle = cycle;

@@ -1,0 +1,153 @@
+// Opponent player types from the motion law of the simulator.
+#ifndef LUMO_WORLD_MOTION_TYPE_ANALYSIS_H
+#define LUMO_WORLD_MOTION_TYPE_ANALYSIS_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "lumo/game/game_time.h"
+#include "lumo/geometry/vector_2d.h"
+#include "lumo/world/motion_law.h"
+
+namespace lumo {
+
+class GlobalPlayerObject;
+class GlobalWorldModel;
+
+// Keeps, for every opponent whose type the server reported as changed, the set of player
+// types it may still have, and narrows it only by what rules a type out beyond doubt:
+//  - decay: in a clean step the view's velocity is exactly player_decay times the
+//    displacement (motion_law.h); every type whose decay misses it by more than the printed
+//    precision is out. A step no type fits was not clean (collision, referee) and is skipped;
+//  - top speed: a step is at most player_speed_max × (1 + player_rand) long;
+//  - turn: a turn is at most (1 + player_rand) × the largest moment / (1 + inertia_moment ×
+//    speed), plus the rounding of the printed directions;
+//  - kickable area: a kick that surely moved the ball (the only kick flag of the view, no
+//    tackle or touch that could have moved it) was made from within the kicker's area;
+//  - catchable area: a goalie's successful catch (the referee's goalie_catch_ball) was made
+//    with the ball within its type's largest catch distance, from where the last view showed
+//    the goalie and the ball when the catch command came;
+//  - pt_max: no more players of one team may hold a type than pt_max, counting the types the
+//    coach knows (the players never changed still hold type 0, and those already pinned).
+// Steps with a play-mode change, possible collisions (other players or the ball close, a
+// goal post near), possible referee moves, and short displacements are not used for the
+// decay and speed. Open play, the set plays and the kick-off are used (the players move by
+// themselves then; the referee's moves at a kick-off are kept away from by position). When
+// one type is left the opponent is determined; when none is left the evidence was misread:
+// the set starts again and the restart is counted.
+// The values of the player type set are kept in tables by id, refreshed when the set grows;
+// a view costs a few comparisons per opponent under analysis and nothing once none is.
+// Handles up to MAX_TYPES player types (ids 0..63); with more it determines nothing.
+// Member of the world model, which it reads and must outlive it. Allocation-free.
+// Single-threaded.
+class MotionTypeAnalysis {
+ public:
+  using TypeMask = std::uint64_t;
+  static constexpr int MAX_TYPES = DecayTable::MAX_TYPES;
+  // Shortest displacement whose decay is used: a collision can mimic a decay only in a step
+  // much shorter than this (its velocity is −0.1 times the pre-collision one).
+  static constexpr double MIN_DISPLACEMENT = 0.2;
+  // Extra distance beyond touching at which a player may still have collided: pushes of
+  // several collisions in one step are averaged, so partners may end up farther apart.
+  static constexpr double COLLISION_MARGIN = 0.3;
+
+  explicit MotionTypeAnalysis(const GlobalWorldModel& world);
+  MotionTypeAnalysis(const MotionTypeAnalysis&) = delete;
+  MotionTypeAnalysis& operator=(const MotionTypeAnalysis&) = delete;
+
+  // The per-view entry point: uses the step since the last call when it is usable.
+  void update();
+
+  // Restarts the set of opponent unum (1..11) after a change notice. previous_type is the
+  // type the coach knew before the change (-1 if none); after_kick_off tells whether the
+  // change came after the kick-off's type assignment (then that old type counts as used).
+  void reset(int unum, int previous_type, bool after_kick_off);
+
+  // The referee announced that the opponents' goalie caught the ball at cycle: the catch
+  // command came with the positions of the last view, if that view is of the same cycle.
+  void goalieCaught(long cycle);
+
+  // The determined type of opponent unum (1..11), -1 while undetermined or never changed.
+  int determinedType(int unum) const;
+  // Whether opponent unum was changed and its type is being looked for.
+  bool analysing(int unum) const;
+  // The types opponent unum may still have (bit t for type t); 0 if never changed.
+  TypeMask possibleTypes(int unum) const;
+  // How often the evidence left no type for some opponent and its set started again.
+  int restartCount() const { return M_restart_count; }
+  // The steps of opponent unum since its change that were long enough, in a usable play
+  // mode, for their decay to be read (some type's decay fits them); 0 if never changed. A
+  // player never determined with none has shown nothing of its type.
+  int stepsRead(int unum) const;
+
+ private:
+  struct Opponent {
+    bool changed = false;  // a change notice came; the type is looked for or found
+    int type = -1;         // the determined type, -1 while undetermined
+    TypeMask possible = 0;
+    int previous_type = -1;  // the type before the change, counted as used after kick-off
+    bool after_kick_off = false;
+    int steps_read = 0;  // see stepsRead
+  };
+  // What the last view showed of one opponent.
+  struct Seen {
+    bool valid = false;
+    bool goalie = false;
+    Vector2D pos;
+    Vector2D vel;
+    double body = 0.0;
+  };
+
+  void refreshTypes();
+  void analyse();
+  void applyKick();
+  // Counts the types the opponents hold (their_ids by uniform number) for usedUpTypes.
+  void countHeldTypes(const std::array<int, 11>& their_ids);
+  // Whether a type held by that many players of the team is used up (pt_max).
+  bool usedUp(int id, int held) const;
+  // The types used up for opponent o, holding own_type in the model (-1 while unknown).
+  TypeMask usedUpTypes(const Opponent& o, int own_type) const;
+  void settle(int unum, Opponent* o);
+  bool refereeMayHaveMoved(const GlobalPlayerObject& p) const;
+  bool mayHaveCollided(const GlobalPlayerObject& p) const;
+  void storeLastView();
+  // The types of the set `of` whose value (one per id) is below limit.
+  TypeMask below(const std::array<double, MAX_TYPES>& value, double limit, TypeMask of) const;
+
+  const GlobalWorldModel& M_world;
+  GameTime M_updated_time;
+  int M_playmode;
+  std::array<Opponent, 11> M_opponents;
+  std::array<Seen, 11> M_seen_opponents;
+  std::uint32_t M_analysing;  // bit unum - 1 while that opponent is analysed
+  Vector2D M_prev_ball_pos;
+  Vector2D M_prev_ball_vel;
+  int M_restart_count;
+
+  // How many opponents hold each type and the types used up, counted once per analysed view.
+  std::array<int, MAX_TYPES> M_held;
+  TypeMask M_used_up;
+  std::array<int, 11> M_counted_ids;  // the type ids and the type set they were counted from
+  TypeMask M_counted_types;
+  int M_pt_max;
+  bool M_mult_default;
+
+  // The player type set's values by id, refreshed when the set or player_types changes.
+  int M_type_count;
+  std::size_t M_types_known;
+  TypeMask M_all_types;
+  DecayTable M_decays;
+  double M_min_speed_max;
+  double M_max_inertia;
+  double M_min_kickable;
+  double M_min_catch_reach;
+  std::array<double, MAX_TYPES> M_speed_max;
+  std::array<double, MAX_TYPES> M_inertia;
+  std::array<double, MAX_TYPES> M_kickable;
+  std::array<double, MAX_TYPES> M_catch_reach;
+};
+
+}  // namespace lumo
+
+#endif

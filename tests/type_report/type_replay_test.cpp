@@ -1,0 +1,191 @@
+#include "tools/type_report/type_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using type_report::ChangeOutcome;
+using type_report::GameOutcome;
+
+struct GameCase {
+  const char* name;
+  const char* log;
+  double version;
+  const char* truth;
+};
+
+// Every recorded and live game of the test data.
+const GameCase GAMES[] = {
+    {"game14 left", "game14_left_v14.ocl", 14, "game14_truth.json"},
+    {"game14 right", "game14_right_v14.ocl", 14, "game14_truth.json"},
+    {"start7 left", "start7_left_v7.ocl", 7, "start7_truth.json"},
+    {"start7 right", "start7_right_v14.ocl", 14, "start7_truth.json"},
+    {"start8 left", "start8_left_v8.ocl", 8, "start8_truth.json"},
+    {"start8 right", "start8_right_v14.ocl", 14, "start8_truth.json"},
+    {"start13 left", "start13_left_v13.ocl", 13, "start13_truth.json"},
+    {"start13 right", "start13_right_v14.ocl", 14, "start13_truth.json"},
+    {"compress left", "compress_left_v14.ocl", 14, "compress_truth.json"},
+    {"compress right", "compress_right_v14.ocl", 14, "compress_truth.json"},
+    {"live synch14", "live_wrong_types/synch14_left_v14.ocl", 14,
+     "live_wrong_types/synch14_truth.json"},
+    {"live realtime14", "live_wrong_types/realtime14_left_v14.ocl", 14,
+     "live_wrong_types/realtime14_truth.json"},
+};
+
+GameOutcome replay(const GameCase& g, bool motion_on) {
+  const std::string dir = LUMO_TEST_DATA_DIR;
+  return type_report::replayInChild(g.name, dir + "/" + g.log, g.version, dir + "/" + g.truth,
+                                    motion_on);
+}
+
+std::string describe(const GameOutcome& g) {
+  std::ostringstream os;
+  for (const ChangeOutcome& c : g.changes) {
+    os << g.name << " opponent " << c.unum << " notice " << c.notice_cycle << " truth " << c.truth
+       << " old " << c.type[0] << "@" << c.determined[0] << " new " << c.type[1] << "@"
+       << c.determined[1] << "\n";
+  }
+  return os.str();
+}
+
+// Over every game, with the motion analysis off and on: no determination of either analysis
+// names a type the player did not have, the two never name different types for one change, and
+// the model never holds a wrong type for an opponent (the views racing a change aside).
+TEST(TypeReplayTest, AnalysesAreNeverWrongAndNeverDisagreeOnAnyGame) {
+  for (const GameCase& g : GAMES) {
+    for (const bool motion_on : {false, true}) {
+      const GameOutcome out = replay(g, motion_on);
+      ASSERT_TRUE(out.ok) << g.name;
+      EXPECT_EQ(0, out.wrong_views) << g.name << " motion " << motion_on;
+      for (const ChangeOutcome& c : out.changes) {
+        for (int a = 0; a < 2; ++a) {
+          if (c.determined[a] >= 0) {
+            EXPECT_EQ(c.truth, c.type[a]) << "analysis " << a << "\n" << describe(out);
+          }
+        }
+        if (c.determined[0] >= 0 && c.determined[1] >= 0) {
+          EXPECT_EQ(c.type[0], c.type[1]) << describe(out);
+        }
+        if (!motion_on) {
+          EXPECT_EQ(-1, c.determined[1]) << "the motion analysis is off\n" << describe(out);
+        }
+      }
+    }
+  }
+}
+
+// The live match where the analyzer alone named opponent 11 type 13 (truth 12, a collision with
+// one of our players the referee then took away from the ball taken for the player's own
+// acceleration) and, from that, opponent 3 type 0: both are now right with either setting, and
+// the motion analysis pins them within a few cycles of play.
+TEST(TypeReplayTest, LiveMatchOfTheWrongTypesIsDeterminedRight) {
+  const GameCase& g = GAMES[10];
+  for (const bool motion_on : {false, true}) {
+    const GameOutcome out = replay(g, motion_on);
+    ASSERT_TRUE(out.ok);
+    int checked = 0;
+    for (const ChangeOutcome& c : out.changes) {
+      if (c.notice_cycle == 196 && c.unum == 11) {
+        EXPECT_EQ(12, c.truth);
+        ++checked;
+      }
+      if (c.notice_cycle == 300 && c.unum == 3) {
+        EXPECT_EQ(13, c.truth);
+        if (motion_on) {
+          EXPECT_EQ(13, c.type[1]) << describe(out);
+          EXPECT_LE(c.determined[1] - c.resumed, 10) << describe(out);
+        }
+        ++checked;
+      }
+      const int a = motion_on ? 1 : 0;
+      if (c.determined[a] >= 0) {
+        EXPECT_EQ(c.truth, c.type[a]) << describe(out);
+      }
+    }
+    EXPECT_EQ(2, checked) << describe(out);
+  }
+}
+
+// With the motion analysis on, every change of every game is pinned, soon after play resumed
+// (the median within 3 cycles, none later than 30), except one of game14 right: its goalie,
+// which makes no step of play long enough to use.
+TEST(TypeReplayTest, MotionAnalysisPinsAlmostEveryChangeWithinThirtyCycles) {
+  int changes = 0;
+  std::vector<long> latencies;
+  for (const GameCase& g : GAMES) {
+    const GameOutcome out = replay(g, true);
+    for (const ChangeOutcome& c : out.changes) {
+      if (c.superseded) {
+        continue;
+      }
+      ++changes;
+      if (c.determined[1] >= 0) {
+        latencies.push_back(std::max(0L, c.determined[1] - c.resumed));
+        EXPECT_LE(c.determined[1] - c.resumed, 30) << describe(out);
+      } else {
+        // Left open only for want of a step to read.
+        EXPECT_EQ(0, c.steps_read) << describe(out);
+      }
+    }
+  }
+  const int determined = static_cast<int>(latencies.size());
+  EXPECT_GE(determined * 100, changes * 95) << determined << " of " << changes;
+  ASSERT_FALSE(latencies.empty());
+  std::sort(latencies.begin(), latencies.end());
+  EXPECT_LE(latencies[(latencies.size() - 1) / 2], 3);
+}
+
+// The team coach, replaying every game offline with the motion analysis off and on, never
+// announces a type a player did not have (announcements racing a change aside), and does
+// announce; a truth that differs from every player's type makes every named type wrong, so
+// the check does look at them.
+TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
+  const std::string dir = LUMO_TEST_DATA_DIR;
+  const std::string coach = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
+  int claims = 0;
+  for (const GameCase& g : GAMES) {
+    const std::unique_ptr<type_report::TypeTruth> truth =
+        type_report::readJsonTruth(dir + "/" + g.truth);
+    ASSERT_TRUE(truth) << g.name;
+    for (const bool motion_on : {false, true}) {
+      const type_report::AnnouncementOutcome a =
+          type_report::announcedByCoach(coach, dir + "/" + g.log, g.version, *truth, motion_on);
+      ASSERT_TRUE(a.ok) << g.name;
+      EXPECT_EQ(0, a.wrong) << g.name << " motion " << motion_on << "\n"
+                            << (a.wrong_detail.empty() ? "" : a.wrong_detail.front());
+      claims += a.claims;
+    }
+  }
+  EXPECT_GT(claims, 0);
+
+  // Every type one more than it was.
+  class ShiftedTruth : public type_report::TypeTruth {
+   public:
+    explicit ShiftedTruth(const type_report::TypeTruth& t) : M_truth(t) {}
+    int typeAt(char side, int unum, long cycle) const override {
+      const int type = M_truth.typeAt(side, unum, cycle);
+      return type < 0 ? type : type + 1;
+    }
+    std::string teamName(char side) const override { return M_truth.teamName(side); }
+
+   private:
+    const type_report::TypeTruth& M_truth;
+  };
+  const std::unique_ptr<type_report::TypeTruth> truth =
+      type_report::readJsonTruth(dir + "/" + GAMES[0].truth);
+  ASSERT_TRUE(truth);
+  const ShiftedTruth shifted(*truth);
+  const type_report::AnnouncementOutcome a = type_report::announcedByCoach(
+      coach, dir + "/" + GAMES[0].log, GAMES[0].version, shifted, true);
+  ASSERT_TRUE(a.ok);
+  EXPECT_GT(a.claims, 0);
+  EXPECT_EQ(a.claims, a.wrong);
+}
+
+}  // namespace

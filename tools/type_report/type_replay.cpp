@@ -1,0 +1,515 @@
+#include "tools/type_report/type_replay.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include "lumo/game/game_mode.h"
+#include "lumo/params/player_param.h"
+#include "lumo/params/player_type.h"
+#include "lumo/params/server_param.h"
+#include "lumo/world/global_visual_sensor.h"
+#include "lumo/world/global_world_model.h"
+
+extern char** environ;
+
+namespace type_report {
+
+namespace {
+
+using lumo::GameMode;
+using lumo::GameTime;
+using lumo::GlobalWorldModel;
+
+class JsonTruth : public TypeTruth {
+ public:
+  // side -> unum -> [(cycle, type)]
+  std::map<char, std::map<int, std::vector<std::pair<long, int>>>> M_timeline;
+  std::map<char, std::string> M_teams;
+
+  std::string teamName(char side) const override {
+    const auto it = M_teams.find(side);
+    return it == M_teams.end() ? std::string() : it->second;
+  }
+
+  int typeAt(char side, int unum, long cycle) const override {
+    const auto s = M_timeline.find(side);
+    if (s == M_timeline.end()) {
+      return -1;
+    }
+    const auto u = s->second.find(unum);
+    if (u == s->second.end()) {
+      return -1;
+    }
+    int type = -1;
+    for (const auto& entry : u->second) {
+      if (entry.first <= cycle) {
+        type = entry.second;
+      }
+    }
+    return type;
+  }
+};
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool playMode(const GameMode& mode) {
+  switch (mode.type()) {
+    case GameMode::PlayOn:
+    case GameMode::KickIn:
+    case GameMode::FreeKick:
+    case GameMode::CornerKick:
+    case GameMode::GoalKick:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the remaining types are alike in every value the motion shows.
+bool alike(std::uint64_t mask) {
+  const auto& types = lumo::PlayerTypeSet::instance().playerTypeMap();
+  const lumo::PlayerType* first = nullptr;
+  for (const auto& entry : types) {
+    if (entry.first < 0 || entry.first >= 64 || (mask & (std::uint64_t(1) << entry.first)) == 0) {
+      continue;
+    }
+    const lumo::PlayerType& t = entry.second;
+    if (first == nullptr) {
+      first = &t;
+      continue;
+    }
+    if (std::fabs(t.playerDecay() - first->playerDecay()) > 1.0e-9 ||
+        std::fabs(t.playerSpeedMax() - first->playerSpeedMax()) > 1.0e-9 ||
+        std::fabs(t.inertiaMoment() - first->inertiaMoment()) > 1.0e-9 ||
+        std::fabs(t.kickableArea() - first->kickableArea()) > 1.0e-9) {
+      return false;
+    }
+  }
+  return first != nullptr;
+}
+
+void write(std::ostream& os, const GameOutcome& g) {
+  os << g.ok << ' ' << g.our_side << ' ' << g.motion_on << ' ' << g.wrong_views << ' '
+     << g.motion_restarts << ' ' << g.changes.size() << '\n';
+  for (const ChangeOutcome& c : g.changes) {
+    os << c.unum << ' ' << c.notice_cycle << ' ' << c.resumed << ' ' << c.truth << ' '
+       << c.superseded << ' ' << c.determined[0] << ' ' << c.type[0] << ' ' << c.determined[1]
+       << ' ' << c.type[1] << ' ' << c.remaining << ' ' << c.indistinguishable << ' '
+       << c.steps_read << '\n';
+  }
+}
+
+bool read(std::istream& is, GameOutcome* g) {
+  std::size_t n = 0;
+  if (!(is >> g->ok >> g->our_side >> g->motion_on >> g->wrong_views >> g->motion_restarts >> n)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    ChangeOutcome c;
+    if (!(is >> c.unum >> c.notice_cycle >> c.resumed >> c.truth >> c.superseded >>
+          c.determined[0] >> c.type[0] >> c.determined[1] >> c.type[1] >> c.remaining >>
+          c.indistinguishable >> c.steps_read)) {
+      return false;
+    }
+    g->changes.push_back(c);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TypeTruth> readJsonTruth(const std::string& path) {
+  boost::property_tree::ptree tree;
+  try {
+    boost::property_tree::read_json(path, tree);
+  } catch (const boost::property_tree::json_parser_error& e) {
+    std::cerr << "type_report: cannot read the truth " << path << ": " << e.what() << std::endl;
+    return nullptr;
+  }
+  auto truth = std::make_unique<JsonTruth>();
+  const auto timeline = tree.get_child_optional("type_timeline");
+  if (!timeline) {
+    std::cerr << "type_report: no type_timeline in " << path << std::endl;
+    return nullptr;
+  }
+  if (const auto teams = tree.get_child_optional("teams")) {
+    for (const auto& team : *teams) {
+      if (!team.first.empty()) {
+        truth->M_teams[team.first[0]] = team.second.get_value<std::string>();
+      }
+    }
+  }
+  for (const auto& side : *timeline) {
+    for (const auto& player : side.second) {
+      auto& list = truth->M_timeline[side.first.empty() ? '?' : side.first[0]]
+                                    [std::atoi(player.first.c_str())];
+      for (const auto& entry : player.second) {
+        std::vector<double> pair;
+        for (const auto& v : entry.second) {
+          pair.push_back(v.second.get_value<double>());
+        }
+        if (pair.size() == 2) {
+          list.emplace_back(static_cast<long>(pair[0]), static_cast<int>(pair[1]));
+        }
+      }
+    }
+  }
+  return truth;
+}
+
+GameOutcome replayGame(const std::string& name, const std::string& log_path, double version,
+                       const TypeTruth& truth, bool motion_on) {
+  GameOutcome out;
+  out.name = name;
+  out.motion_on = motion_on;
+  std::ifstream in(log_path);
+  if (!in) {
+    std::cerr << "type_report: cannot read " << log_path << std::endl;
+    return out;
+  }
+
+  GlobalWorldModel world;
+  world.setMotionTypeAnalysis(motion_on);
+  lumo::GlobalVisualSensor sensor;
+  GameMode mode;
+  char their_side = '?';
+
+  // The coach's clock: it stands still while the play mode stops the server clock, and each
+  // view at the same cycle is one more stopped step.
+  GameTime now(0, 0);
+  bool clock_stopped = true;
+  const auto advance = [&](long cycle, bool by_view) {
+    if (!clock_stopped || cycle != now.cycle()) {
+      now = GameTime(cycle, 0);
+    } else if (by_view) {
+      now = GameTime(cycle, now.stopped() + 1);
+    }
+  };
+
+  std::map<int, std::size_t> open;  // unum -> index of its latest change in out.changes
+  std::size_t seen_records = 0;
+  long race_cycle[12];
+  for (long& r : race_cycle) {
+    r = -10;
+  }
+
+  std::string line;
+  while (std::getline(in, line)) {
+    long cycle = 0;
+    int unum = 0;
+    int type = 0;
+    char word[64];
+    if (startsWith(line, "(init ")) {
+      char side = '?';
+      if (std::sscanf(line.c_str(), "(init %c ok)", &side) == 1) {
+        out.our_side = side;
+        their_side = side == 'l' ? 'r' : 'l';
+        world.init(side == 'l' ? lumo::LEFT : lumo::RIGHT, static_cast<int>(version));
+      }
+    } else if (startsWith(line, "(server_param ")) {
+      lumo::ServerParam::instance().parse(line.c_str(), version);
+      lumo::PlayerTypeSet::instance().resetDefaultType();
+      world.setServerParam();
+    } else if (startsWith(line, "(player_param ")) {
+      lumo::PlayerParam::instance().parse(line.c_str(), version);
+      world.setPlayerParam();
+    } else if (startsWith(line, "(player_type ")) {
+      lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), version));
+    } else if (std::sscanf(line.c_str(), "(see_global %ld ", &cycle) == 1) {
+      advance(cycle, true);
+      sensor.parse(line.c_str(), version, now);
+      world.updateAfterSeeGlobal(sensor, now);
+      for (auto& entry : open) {
+        ChangeOutcome& c = out.changes[entry.second];
+        if (c.resumed < 0 && playMode(mode) && now.cycle() > c.notice_cycle) {
+          c.resumed = now.cycle();
+        }
+      }
+      const auto& records = world.typeDeterminations();
+      for (; seen_records < records.size(); ++seen_records) {
+        const GlobalWorldModel::TypeDetermination& d = records[seen_records];
+        const auto it = open.find(d.unum);
+        if (it == open.end()) {
+          continue;
+        }
+        ChangeOutcome& c = out.changes[it->second];
+        const int a = d.source == GlobalWorldModel::TypeAnalysis::ANALYZER ? 0 : 1;
+        if (c.determined[a] < 0) {
+          c.determined[a] = d.time.cycle();
+          c.type[a] = d.type;
+        }
+      }
+      // What the model holds now against the truth.
+      const lumo::SideID side = their_side == 'l' ? lumo::LEFT : lumo::RIGHT;
+      for (int u = 1; u <= 11; ++u) {
+        const int held = world.playerTypeId(side, u);
+        const int real = truth.typeAt(their_side, u, now.cycle());
+        // A view within a cycle of a true change races the change notice.
+        const bool steady = truth.typeAt(their_side, u, now.cycle() - 1) == real &&
+                            truth.typeAt(their_side, u, now.cycle() + 1) == real;
+        if (held >= 0 && real >= 0 && held != real && steady && now.cycle() - race_cycle[u] > 1) {
+          ++out.wrong_views;
+        }
+      }
+    } else if (std::sscanf(line.c_str(), "(hear %ld referee %63[^)]", &cycle, word) == 2) {
+      advance(cycle, false);
+      if (mode.update(word, now)) {
+        clock_stopped = mode.isServerCycleStoppedMode();
+        if (mode.isGameEndMode()) {
+          break;
+        }
+        world.updateGameMode(mode, now);
+      }
+    } else if (std::sscanf(line.c_str(), "(hear %ld ", &cycle) == 1) {
+      advance(cycle, false);
+    } else if (std::sscanf(line.c_str(), "(change_player_type %d %d)", &unum, &type) == 2) {
+      world.setPlayerType(world.ourSide(), unum, type);
+    } else if (std::sscanf(line.c_str(), "(change_player_type %d)", &unum) == 1) {
+      if (1 <= unum && unum <= 11 && open.count(unum) != 0) {
+        out.changes[open[unum]].remaining = world.motionTypeAnalysis().possibleTypes(unum);
+        out.changes[open[unum]].steps_read = world.motionTypeAnalysis().stepsRead(unum);
+      }
+      world.setPlayerType(lumo::oppositeSide(world.ourSide()), unum, -1);
+      if (1 <= unum && unum <= 11) {
+        race_cycle[unum] = now.cycle();
+        const auto it = open.find(unum);
+        if (it != open.end()) {
+          ChangeOutcome& old = out.changes[it->second];
+          old.superseded = old.determined[0] < 0 || old.determined[1] < 0;
+        }
+        ChangeOutcome c;
+        c.unum = unum;
+        c.notice_cycle = now.cycle();
+        open[unum] = out.changes.size();
+        out.changes.push_back(c);
+      }
+    } else if (line == "(think)") {
+      world.updateJustBeforeDecision(now);
+    }
+  }
+
+  for (ChangeOutcome& c : out.changes) {
+    const long at = c.resumed >= 0 ? c.resumed : c.notice_cycle + 1;
+    c.truth = truth.typeAt(their_side, c.unum, at);
+  }
+  for (const auto& entry : open) {
+    ChangeOutcome& c = out.changes[entry.second];
+    c.remaining = world.motionTypeAnalysis().possibleTypes(c.unum);
+    c.steps_read = world.motionTypeAnalysis().stepsRead(c.unum);
+  }
+  for (ChangeOutcome& c : out.changes) {
+    c.indistinguishable = c.determined[1] < 0 && alike(c.remaining);
+  }
+  out.motion_restarts = world.motionTypeAnalysis().restartCount();
+  out.ok = out.our_side != '?';
+  return out;
+}
+
+GameOutcome replayInChild(const std::string& name, const std::string& log_path, double version,
+                          const std::string& truth_path, bool motion_on) {
+  GameOutcome out;
+  out.name = name;
+  out.motion_on = motion_on;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    std::perror("type_report: pipe");
+    return out;
+  }
+  std::cout.flush();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    std::perror("type_report: fork");
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return out;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    // The replayed coach's own lines are not part of the report.
+    std::FILE* out_null = std::freopen("/dev/null", "w", stdout);
+    std::FILE* err_null = std::freopen("/dev/null", "w", stderr);
+    (void)out_null;
+    (void)err_null;
+    std::ostringstream text;
+    const std::unique_ptr<TypeTruth> truth = readJsonTruth(truth_path);
+    if (truth) {
+      write(text, replayGame(name, log_path, version, *truth, motion_on));
+    }
+    const std::string s = text.str();
+    std::size_t done = 0;
+    while (done < s.size()) {
+      const ssize_t n = ::write(fds[1], s.data() + done, s.size() - done);
+      if (n <= 0) {
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fds[1]);
+    std::_Exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buf, sizeof(buf))) > 0) {
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::istringstream is(text);
+  if (!read(is, &out)) {
+    out.ok = false;
+  }
+  return out;
+}
+
+namespace {
+
+// Reads one announcement's "(1 0)(2 -1)..." into (unum, type) pairs.
+std::vector<std::pair<int, int>> announcedTypes(const char* list) {
+  std::vector<std::pair<int, int>> out;
+  int unum = 0;
+  int type = 0;
+  int used = 0;
+  while (std::sscanf(list, " (%d %d)%n", &unum, &type, &used) == 2) {
+    out.emplace_back(unum, type);
+    list += used;
+  }
+  return out;
+}
+
+// Runs program with args, its standard output into *out, the error stream to /dev/null.
+bool runCapturing(const std::string& program, const std::vector<std::string>& args,
+                  std::string* out) {
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    std::perror("type_report: pipe");
+    return false;
+  }
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    std::cerr << "type_report: cannot start " << program << std::endl;
+    ::close(fds[0]);
+    return false;
+  }
+  char buf[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buf, sizeof(buf))) > 0) {
+    out->append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) {
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::string& log_path,
+                                     double version, const TypeTruth& truth, bool motion_on) {
+  AnnouncementOutcome result;
+  std::ifstream in(log_path);
+  std::string first;
+  char our_side = '?';
+  if (!in || !std::getline(in, first) ||
+      std::sscanf(first.c_str(), "(init %c ok)", &our_side) != 1) {
+    std::cerr << "type_report: no (init ...) reply at the start of " << log_path << std::endl;
+    return result;
+  }
+  const char their_side = our_side == 'l' ? 'r' : 'l';
+  const std::string team = truth.teamName(our_side);
+  if (team.empty()) {
+    std::cerr << "type_report: the truth names no team on side " << our_side << std::endl;
+    return result;
+  }
+
+  // The program reads <log_dir>/<team>-coach.ocl.
+  char dir_template[] = "/tmp/type_report_XXXXXX";
+  if (::mkdtemp(dir_template) == nullptr) {
+    std::perror("type_report: mkdtemp");
+    return result;
+  }
+  const std::string dir = dir_template;
+  const std::string copy = dir + "/" + team + "-coach.ocl";
+  {
+    std::ifstream src(log_path, std::ios::binary);
+    std::ofstream dst(copy, std::ios::binary);
+    dst << src.rdbuf();
+  }
+  char version_text[32];
+  std::snprintf(version_text, sizeof(version_text), "%g", version);
+  std::string output;
+  const bool ran =
+      runCapturing(coach_path,
+                   {"--offline_client_mode", "--team_name", team, "--version", version_text,
+                    "--log_dir", dir, "--motion_type_analysis", motion_on ? "on" : "off"},
+                   &output);
+  std::remove(copy.c_str());
+  ::rmdir(dir.c_str());
+  if (!ran) {
+    std::cerr << "type_report: " << coach_path << " did not replay " << log_path << std::endl;
+    return result;
+  }
+
+  std::istringstream lines(output);
+  std::string line;
+  const std::string marker = " sent freeform (player_types ";
+  while (std::getline(lines, line)) {
+    const std::size_t at = line.find(marker);
+    long cycle = 0;
+    long stopped = 0;
+    const std::size_t time_at = line.find(" coach: [");
+    if (at == std::string::npos || time_at == std::string::npos ||
+        std::sscanf(line.c_str() + time_at, " coach: [%ld, %ld]", &cycle, &stopped) != 2) {
+      continue;
+    }
+    ++result.announcements;
+    for (const auto& named : announcedTypes(line.c_str() + at + marker.size())) {
+      if (named.second < 0) {
+        continue;  // unknown: no claim
+      }
+      ++result.claims;
+      const int real = truth.typeAt(their_side, named.first, cycle);
+      const bool steady = truth.typeAt(their_side, named.first, cycle - 1) == real &&
+                          truth.typeAt(their_side, named.first, cycle + 1) == real;
+      if (real >= 0 && steady && real != named.second) {
+        ++result.wrong;
+        result.wrong_detail.push_back(line);
+      }
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace type_report
