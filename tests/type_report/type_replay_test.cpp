@@ -151,7 +151,7 @@ TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
   int claims = 0;
   for (const GameCase& g : GAMES) {
     const std::unique_ptr<type_report::TypeTruth> truth =
-        type_report::readJsonTruth(dir + "/" + g.truth);
+        type_report::readTruth(dir + "/" + g.truth);
     ASSERT_TRUE(truth) << g.name;
     for (const bool motion_on : {false, true}) {
       const type_report::AnnouncementOutcome a =
@@ -178,7 +178,7 @@ TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
     const type_report::TypeTruth& M_truth;
   };
   const std::unique_ptr<type_report::TypeTruth> truth =
-      type_report::readJsonTruth(dir + "/" + GAMES[0].truth);
+      type_report::readTruth(dir + "/" + GAMES[0].truth);
   ASSERT_TRUE(truth);
   const ShiftedTruth shifted(*truth);
   const type_report::AnnouncementOutcome a = type_report::announcedByCoach(

@@ -140,24 +140,29 @@ int main(int argc, char** argv) {
   std::string dir = TYPE_REPORT_DATA_DIR;
   std::string coach = TYPE_REPORT_COACH;
   std::vector<Game> games;
+  bool with_data = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--detail") {
       detail = true;
+    } else if (arg == "--with-data") {
+      with_data = true;
     } else if (arg == "--data" && i + 1 < argc) {
       dir = argv[++i];
     } else if (arg == "--coach" && i + 1 < argc) {
       coach = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::cout
-          << "usage: type_report [--detail] [--data DIR] [--coach PROGRAM] "
+          << "usage: type_report [--detail] [--data DIR] [--with-data] [--coach PROGRAM] "
              "[NAME=LOG:VERSION:TRUTH ...]\n"
-             "Replays coach offline logs against their truth (a fixture's JSON file) and\n"
+             "Replays coach offline logs against their truth (a recorded game's JSON file,\n"
+             "or the simulator's game log .rcg) and\n"
              "prints, per opponent change, the cycles from the first cycle of play to the\n"
              "right determination for the type analyzer (old) and the motion analysis (new),\n"
              "and checks the types the team coach PROGRAM (default: the built korvel_coach)\n"
              "announces when it replays each log offline.\n"
-             "Without games: every recorded and live game of the test data.\n";
+             "Without games, or with --with-data: every recorded and live game of the test\n"
+             "data too.\n";
       return 0;
     } else {
       const std::size_t eq = arg.find('=');
@@ -171,8 +176,9 @@ int main(int argc, char** argv) {
                        std::atof(arg.substr(c1 + 1, c2 - c1 - 1).c_str()), arg.substr(c2 + 1)});
     }
   }
-  if (games.empty()) {
-    games = dataGames(dir);
+  if (games.empty() || with_data) {
+    std::vector<Game> data = dataGames(dir);
+    games.insert(games.begin(), data.begin(), data.end());
   }
 
   std::printf("%-16s %3s | %-26s | %-34s | %-13s | %-17s\n", "", "", "old (type analyzer)",
@@ -193,7 +199,7 @@ int main(int argc, char** argv) {
     const type_report::GameOutcome on =
         type_report::replayInChild(g.name, g.log, g.version, g.truth, true);
     Announced ann;
-    const std::unique_ptr<type_report::TypeTruth> truth = type_report::readJsonTruth(g.truth);
+    const std::unique_ptr<type_report::TypeTruth> truth = type_report::readTruth(g.truth);
     for (int a = 0; a < 2 && truth; ++a) {
       const type_report::AnnouncementOutcome o =
           type_report::announcedByCoach(coach, g.log, g.version, *truth, a == 1);

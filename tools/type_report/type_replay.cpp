@@ -13,8 +13,6 @@
 #include <map>
 #include <sstream>
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
 
 #include "lumo/game/game_mode.h"
 #include "lumo/params/player_param.h"
@@ -22,6 +20,8 @@
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_visual_sensor.h"
 #include "lumo/world/global_world_model.h"
+#include "tools/game_log/rcg_reader.h"
+#include "tools/game_log/truth_json.h"
 
 extern char** environ;
 
@@ -33,33 +33,21 @@ using lumo::GameMode;
 using lumo::GameTime;
 using lumo::GlobalWorldModel;
 
-class JsonTruth : public TypeTruth {
+// The truth as the game log readers give it: the type timeline of a truth file or of the
+// simulator's game log.
+class TimelineTruth : public TypeTruth {
  public:
-  // side -> unum -> [(cycle, type)]
-  std::map<char, std::map<int, std::vector<std::pair<long, int>>>> M_timeline;
-  std::map<char, std::string> M_teams;
+  game_log::TypeTimeline M_types;
+  std::string M_left, M_right;
 
-  std::string teamName(char side) const override {
-    const auto it = M_teams.find(side);
-    return it == M_teams.end() ? std::string() : it->second;
-  }
+  std::string teamName(char side) const override { return side == 'l' ? M_left : M_right; }
 
   int typeAt(char side, int unum, long cycle) const override {
-    const auto s = M_timeline.find(side);
-    if (s == M_timeline.end()) {
+    if (side != 'l' && side != 'r') {
       return -1;
     }
-    const auto u = s->second.find(unum);
-    if (u == s->second.end()) {
-      return -1;
-    }
-    int type = -1;
-    for (const auto& entry : u->second) {
-      if (entry.first <= cycle) {
-        type = entry.second;
-      }
-    }
-    return type;
+    return M_types.typeAt(side == 'l' ? game_log::Side::LEFT : game_log::Side::RIGHT, unum,
+                          static_cast<int>(cycle));
   }
 };
 
@@ -131,41 +119,28 @@ bool read(std::istream& is, GameOutcome* g) {
 
 }  // namespace
 
-std::unique_ptr<TypeTruth> readJsonTruth(const std::string& path) {
-  boost::property_tree::ptree tree;
-  try {
-    boost::property_tree::read_json(path, tree);
-  } catch (const boost::property_tree::json_parser_error& e) {
-    std::cerr << "type_report: cannot read the truth " << path << ": " << e.what() << std::endl;
-    return nullptr;
-  }
-  auto truth = std::make_unique<JsonTruth>();
-  const auto timeline = tree.get_child_optional("type_timeline");
-  if (!timeline) {
-    std::cerr << "type_report: no type_timeline in " << path << std::endl;
-    return nullptr;
-  }
-  if (const auto teams = tree.get_child_optional("teams")) {
-    for (const auto& team : *teams) {
-      if (!team.first.empty()) {
-        truth->M_teams[team.first[0]] = team.second.get_value<std::string>();
-      }
+std::unique_ptr<TypeTruth> readTruth(const std::string& path) {
+  auto truth = std::make_unique<TimelineTruth>();
+  std::string error;
+  const bool game_log_file = path.size() > 4 && path.compare(path.size() - 4, 4, ".rcg") == 0;
+  if (game_log_file) {
+    game_log::GameLog log;
+    if (!game_log::readGameLogFile(path, &log, &error)) {
+      std::cerr << "type_report: cannot read the game log " << path << ": " << error << std::endl;
+      return nullptr;
     }
-  }
-  for (const auto& side : *timeline) {
-    for (const auto& player : side.second) {
-      auto& list = truth->M_timeline[side.first.empty() ? '?' : side.first[0]]
-                                    [std::atoi(player.first.c_str())];
-      for (const auto& entry : player.second) {
-        std::vector<double> pair;
-        for (const auto& v : entry.second) {
-          pair.push_back(v.second.get_value<double>());
-        }
-        if (pair.size() == 2) {
-          list.emplace_back(static_cast<long>(pair[0]), static_cast<int>(pair[1]));
-        }
-      }
+    truth->M_types = game_log::typeTimelineOf(log);
+    truth->M_left = log.team_left;
+    truth->M_right = log.team_right;
+  } else {
+    game_log::TruthFile file;
+    if (!game_log::readTruthJsonFile(path, &file, &error)) {
+      std::cerr << "type_report: cannot read the truth " << path << ": " << error << std::endl;
+      return nullptr;
     }
+    truth->M_types = file.types;
+    truth->M_left = file.team_left;
+    truth->M_right = file.team_right;
   }
   return truth;
 }
@@ -344,7 +319,7 @@ GameOutcome replayInChild(const std::string& name, const std::string& log_path, 
     (void)out_null;
     (void)err_null;
     std::ostringstream text;
-    const std::unique_ptr<TypeTruth> truth = readJsonTruth(truth_path);
+    const std::unique_ptr<TypeTruth> truth = readTruth(truth_path);
     if (truth) {
       write(text, replayGame(name, log_path, version, *truth, motion_on));
     }

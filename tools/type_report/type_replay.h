@@ -11,8 +11,8 @@
 
 namespace type_report {
 
-// The true type of every player over a game. The truth files of the fixtures give it; a
-// reader of the simulator's game log can stand behind the same interface.
+// The true type of every player over a game, from the truth file of a recorded game or from the
+// simulator's own game log.
 class TypeTruth {
  public:
   virtual ~TypeTruth() = default;
@@ -22,9 +22,10 @@ class TypeTruth {
   virtual std::string teamName(char side) const = 0;
 };
 
-// The truth of a fixture's JSON file: its "type_timeline" (per side and number, the list of
-// [cycle, type] in force from that cycle on). Null and one line on stderr when unreadable.
-std::unique_ptr<TypeTruth> readJsonTruth(const std::string& path);
+// The truth of a game: a recorded game's truth file (its "type_timeline", the types as the
+// change notices gave them) or, for a path ending in ".rcg", the simulator's game log (the
+// types of its show lines). Null and one line on stderr when unreadable.
+std::unique_ptr<TypeTruth> readTruth(const std::string& path);
 
 // One opponent change of a replayed game and what each analysis made of it.
 struct ChangeOutcome {
