@@ -500,6 +500,19 @@ void PlayerTypeAnalyzer::updateSpeedBounds(double player_rand) {
   }
 }
 
+namespace {
+
+// The largest noise of a step as a share of the step shown. The server adds noise of length up
+// to player_rand times the velocity u before the noise, so the step m = u + noise is at least
+// (1 - player_rand) |u| long and the noise at most player_rand / (1 - player_rand) |m|. (The
+// share player_rand / (1 + player_rand) is a lower bound: with it a large noise against the
+// motion ruled the player's own type out.)
+double noiseShare(double player_rand) {
+  return player_rand < 1.0 ? player_rand / (1.0 - player_rand) : 1.0e9;
+}
+
+}  // namespace
+
 void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
   const double player_rand = ServerParam::instance().playerRand();
   updateSpeedBounds(player_rand);
@@ -515,7 +528,7 @@ void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
     const double move_dist = move.length();
     // Within the smallest bounds of the set (the largest decay, the weakest dash, the
     // shortest reach) the step rules no type out.
-    if (accel <= speed / M_speed_bounds.max_decay * player_rand / (player_rand + 1.0) +
+    if (accel <= speed / M_speed_bounds.max_decay * noiseShare(player_rand) +
                      M_speed_bounds.min_accel + 0.0001 &&
         move_dist <= M_speed_bounds.min_move) {
       continue;
@@ -523,7 +536,7 @@ void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
     ruleOut(d, *p, [&](const PlayerType& t) {
       const double decay = t.playerDecay();
       const double max_accel = maxAccel(t);
-      return accel > speed / decay * player_rand / (player_rand + 1.0) + max_accel + 0.0001 ||
+      return accel > speed / decay * noiseShare(player_rand) + max_accel + 0.0001 ||
              move_dist >
                  (player_rand + 1.0) * (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel);
     });

@@ -41,9 +41,9 @@ TEST(TypeTimelineProgramTest, DrawsARecordedGameWithItsTruth) {
   // Opponent 7 of RIVAL (right): type 4, 16 from cycle 104, 15 from half time.
   EXPECT_NE(svg.find("data-unum=\"7\" data-type=\"16\" data-from=\"104\" data-to=\"300\""),
             std::string::npos);
-  // The present analyzer pins opponent 3 as type 12 at cycle 25.
-  EXPECT_NE(svg.find("<g class=\"mark\" data-analysis=\"old\" data-unum=\"3\" data-cycle=\"25\" "
-                     "data-type=\"12\" data-verdict=\"right\">"),
+  // The present analyzer pins opponent 4 as type 11 at cycle 52.
+  EXPECT_NE(svg.find("<g class=\"mark\" data-analysis=\"old\" data-unum=\"4\" data-cycle=\"52\" "
+                     "data-type=\"11\" data-verdict=\"right\">"),
             std::string::npos);
   EXPECT_EQ(count(svg, "data-verdict=\"wrong\""), 0);
   EXPECT_GT(count(svg, "data-analysis=\"announced\""), 0);

@@ -444,7 +444,8 @@ TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
   for (const auto& t : accels) {
     const PlayerType& type = PlayerTypeSet::instance().playerTypeMap().at(t.second);
     ASSERT_LT(a, moveBound(type)) << "type " << t.second;
-    const double allowed = speed / type.playerDecay() * rand / (rand + 1.0) + t.first + 0.0001;
+    // The noise of the step is at most rand / (1 - rand) of the step shown.
+    const double allowed = speed / type.playerDecay() * rand / (1.0 - rand) + t.first + 0.0001;
     const int expected = a > allowed ? 1 : 0;
     ruled_out += expected;
     EXPECT_EQ(expected, opponentData(5).M_invalid_flags[static_cast<size_t>(t.second)])
@@ -651,18 +652,17 @@ std::vector<OpponentChange> replayGame14(bool motion_on) {
 }
 
 // Of the 13 opponent changes of the game, the analyzer alone (motion analysis off) determines
-// 11, all of them right. The two it leaves open (numbers 5 and 8 at kick-off) are never
-// contradicted by what they do: two types stay possible for each until the end (2 and 9 for
-// number 5; 0 and 6 for number 8, type 0 being the goalie's, which no determination counts).
-// With the motion analysis on, the decay of their first clean steps tells those apart too:
-// all 13 are determined right, none before play resumed.
+// 7, all of them right; the six it leaves open at kick-off are never contradicted by what they
+// do within the bounds the noise allows (a step's noise may be up to player_rand / (1 -
+// player_rand) of the step shown). With the motion analysis on, the decay of their first clean
+// steps tells those apart too: all 13 are determined right, none before play resumed.
 TEST(PlayerTypeAnalyzerRealGameTest, DeterminesOpponentTypesOfTheRealGameRight) {
   struct Case {
     bool motion_on;
     std::vector<size_t> undetermined_lines;
     int right;
   };
-  const Case cases[] = {{false, {171, 174}, 11}, {true, {}, 13}};
+  const Case cases[] = {{false, {39, 170, 171, 173, 174, 175}, 7}, {true, {}, 13}};
   for (const Case& k : cases) {
     const std::vector<OpponentChange> changes = replayGame14(k.motion_on);
     ASSERT_EQ(13u, changes.size());
