@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "lumo/audio/audio_memory.h"
+#include "lumo/game/uniform_number.h"
 #include "lumo/log/logger.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
@@ -14,8 +15,6 @@
 namespace lumo {
 
 namespace {
-
-bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
 // Recounts a used-count vector from the type ids of one team: one element per player type,
 // each id other than -1 counted once (ids beyond the vector are left out).

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "lumo/game/game_mode.h"
+#include "lumo/game/uniform_number.h"
 #include "lumo/log/logger.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
@@ -15,8 +16,6 @@
 namespace lumo {
 
 namespace {
-
-bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
 std::size_t indexOf(int unum) { return static_cast<std::size_t>(unum - 1); }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "lumo/game/game_mode.h"
+#include "lumo/game/uniform_number.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
@@ -16,8 +17,6 @@
 namespace lumo {
 
 namespace {
-
-bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
 std::size_t playerTypeCount() {
   return static_cast<std::size_t>(std::max(0, PlayerParam::instance().playerTypes()));
