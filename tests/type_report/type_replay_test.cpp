@@ -11,37 +11,14 @@
 namespace {
 
 using type_report::ChangeOutcome;
+using type_report::GameFiles;
 using type_report::GameOutcome;
 
-struct GameCase {
-  const char* name;
-  const char* log;
-  double version;
-  const char* truth;
-};
-
 // Every recorded and live game of the test data.
-const GameCase GAMES[] = {
-    {"game14 left", "game14_left_v14.ocl", 14, "game14_truth.json"},
-    {"game14 right", "game14_right_v14.ocl", 14, "game14_truth.json"},
-    {"start7 left", "start7_left_v7.ocl", 7, "start7_truth.json"},
-    {"start7 right", "start7_right_v14.ocl", 14, "start7_truth.json"},
-    {"start8 left", "start8_left_v8.ocl", 8, "start8_truth.json"},
-    {"start8 right", "start8_right_v14.ocl", 14, "start8_truth.json"},
-    {"start13 left", "start13_left_v13.ocl", 13, "start13_truth.json"},
-    {"start13 right", "start13_right_v14.ocl", 14, "start13_truth.json"},
-    {"compress left", "compress_left_v14.ocl", 14, "compress_truth.json"},
-    {"compress right", "compress_right_v14.ocl", 14, "compress_truth.json"},
-    {"live synch14", "live_wrong_types/synch14_left_v14.ocl", 14,
-     "live_wrong_types/synch14_truth.json"},
-    {"live realtime14", "live_wrong_types/realtime14_left_v14.ocl", 14,
-     "live_wrong_types/realtime14_truth.json"},
-};
+const std::vector<GameFiles> GAMES = type_report::dataGames(LUMO_TEST_DATA_DIR);
 
-GameOutcome replay(const GameCase& g, bool motion_on) {
-  const std::string dir = LUMO_TEST_DATA_DIR;
-  return type_report::replayInChild(g.name, dir + "/" + g.log, g.version, dir + "/" + g.truth,
-                                    motion_on);
+GameOutcome replay(const GameFiles& g, bool motion_on) {
+  return type_report::replayInChild(g.name, g.log, g.version, g.truth, motion_on);
 }
 
 std::string describe(const GameOutcome& g) {
@@ -58,7 +35,7 @@ std::string describe(const GameOutcome& g) {
 // names a type the player did not have, the two never name different types for one change, and
 // the model never holds a wrong type for an opponent (the views racing a change aside).
 TEST(TypeReplayTest, AnalysesAreNeverWrongAndNeverDisagreeOnAnyGame) {
-  for (const GameCase& g : GAMES) {
+  for (const GameFiles& g : GAMES) {
     for (const bool motion_on : {false, true}) {
       const GameOutcome out = replay(g, motion_on);
       ASSERT_TRUE(out.ok) << g.name;
@@ -85,7 +62,7 @@ TEST(TypeReplayTest, AnalysesAreNeverWrongAndNeverDisagreeOnAnyGame) {
 // acceleration) and, from that, opponent 3 type 0: both are now right with either setting, and
 // the motion analysis pins them within a few cycles of play.
 TEST(TypeReplayTest, LiveMatchOfTheWrongTypesIsDeterminedRight) {
-  const GameCase& g = GAMES[10];
+  const GameFiles& g = GAMES[10];
   for (const bool motion_on : {false, true}) {
     const GameOutcome out = replay(g, motion_on);
     ASSERT_TRUE(out.ok);
@@ -118,7 +95,7 @@ TEST(TypeReplayTest, LiveMatchOfTheWrongTypesIsDeterminedRight) {
 TEST(TypeReplayTest, MotionAnalysisPinsAlmostEveryChangeWithinThirtyCycles) {
   int changes = 0;
   std::vector<long> latencies;
-  for (const GameCase& g : GAMES) {
+  for (const GameFiles& g : GAMES) {
     const GameOutcome out = replay(g, true);
     for (const ChangeOutcome& c : out.changes) {
       if (c.superseded) {
@@ -146,16 +123,14 @@ TEST(TypeReplayTest, MotionAnalysisPinsAlmostEveryChangeWithinThirtyCycles) {
 // announce; a truth that differs from every player's type makes every named type wrong, so
 // the check does look at them.
 TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
-  const std::string dir = LUMO_TEST_DATA_DIR;
   const std::string coach = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
   int claims = 0;
-  for (const GameCase& g : GAMES) {
-    const std::unique_ptr<type_report::TypeTruth> truth =
-        type_report::readTruth(dir + "/" + g.truth);
+  for (const GameFiles& g : GAMES) {
+    const std::unique_ptr<type_report::TypeTruth> truth = type_report::readTruth(g.truth);
     ASSERT_TRUE(truth) << g.name;
     for (const bool motion_on : {false, true}) {
       const type_report::AnnouncementOutcome a =
-          type_report::announcedByCoach(coach, dir + "/" + g.log, g.version, *truth, motion_on);
+          type_report::announcedByCoach(coach, g.log, g.version, *truth, motion_on);
       ASSERT_TRUE(a.ok) << g.name;
       EXPECT_EQ(0, a.wrong) << g.name << " motion " << motion_on << "\n"
                             << (a.wrong_detail.empty() ? "" : a.wrong_detail.front());
@@ -177,12 +152,11 @@ TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
    private:
     const type_report::TypeTruth& M_truth;
   };
-  const std::unique_ptr<type_report::TypeTruth> truth =
-      type_report::readTruth(dir + "/" + GAMES[0].truth);
+  const std::unique_ptr<type_report::TypeTruth> truth = type_report::readTruth(GAMES[0].truth);
   ASSERT_TRUE(truth);
   const ShiftedTruth shifted(*truth);
-  const type_report::AnnouncementOutcome a = type_report::announcedByCoach(
-      coach, dir + "/" + GAMES[0].log, GAMES[0].version, shifted, true);
+  const type_report::AnnouncementOutcome a =
+      type_report::announcedByCoach(coach, GAMES[0].log, GAMES[0].version, shifted, true);
   ASSERT_TRUE(a.ok);
   EXPECT_GT(a.claims, 0);
   EXPECT_EQ(a.claims, a.wrong);

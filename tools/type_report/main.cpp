@@ -18,43 +18,7 @@
 
 namespace {
 
-struct Game {
-  std::string name;
-  std::string log;
-  double version;
-  std::string truth;
-};
-
-// The recorded and live games of the test data: the coach's log, its protocol version, and
-// the truth of the game.
-std::vector<Game> dataGames(const std::string& dir) {
-  const struct {
-    const char* name;
-    const char* log;
-    double version;
-    const char* truth;
-  } games[] = {
-      {"game14 left", "game14_left_v14.ocl", 14, "game14_truth.json"},
-      {"game14 right", "game14_right_v14.ocl", 14, "game14_truth.json"},
-      {"start7 left", "start7_left_v7.ocl", 7, "start7_truth.json"},
-      {"start7 right", "start7_right_v14.ocl", 14, "start7_truth.json"},
-      {"start8 left", "start8_left_v8.ocl", 8, "start8_truth.json"},
-      {"start8 right", "start8_right_v14.ocl", 14, "start8_truth.json"},
-      {"start13 left", "start13_left_v13.ocl", 13, "start13_truth.json"},
-      {"start13 right", "start13_right_v14.ocl", 14, "start13_truth.json"},
-      {"compress left", "compress_left_v14.ocl", 14, "compress_truth.json"},
-      {"compress right", "compress_right_v14.ocl", 14, "compress_truth.json"},
-      {"live synch14", "live_wrong_types/synch14_left_v14.ocl", 14,
-       "live_wrong_types/synch14_truth.json"},
-      {"live realtime14", "live_wrong_types/realtime14_left_v14.ocl", 14,
-       "live_wrong_types/realtime14_truth.json"},
-  };
-  std::vector<Game> out;
-  for (const auto& g : games) {
-    out.push_back({g.name, dir + "/" + g.log, g.version, dir + "/" + g.truth});
-  }
-  return out;
-}
+using type_report::GameFiles;
 
 // What one analysis made of the changes of a game (or of all games).
 struct Tally {
@@ -139,7 +103,7 @@ int main(int argc, char** argv) {
   bool detail = false;
   std::string dir = TYPE_REPORT_DATA_DIR;
   std::string coach = TYPE_REPORT_COACH;
-  std::vector<Game> games;
+  std::vector<GameFiles> games;
   bool with_data = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -177,7 +141,7 @@ int main(int argc, char** argv) {
     }
   }
   if (games.empty() || with_data) {
-    std::vector<Game> data = dataGames(dir);
+    const std::vector<GameFiles> data = type_report::dataGames(dir);
     games.insert(games.begin(), data.begin(), data.end());
   }
 
@@ -193,7 +157,7 @@ int main(int argc, char** argv) {
   Unpinned all_unpinned;
   int all_wrong_off = 0, all_wrong_on = 0, all_restarts = 0;
   bool failed = false;
-  for (const Game& g : games) {
+  for (const GameFiles& g : games) {
     const type_report::GameOutcome off =
         type_report::replayInChild(g.name, g.log, g.version, g.truth, false);
     const type_report::GameOutcome on =

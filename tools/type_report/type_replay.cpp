@@ -145,6 +145,35 @@ std::unique_ptr<TypeTruth> readTruth(const std::string& path) {
   return truth;
 }
 
+std::vector<GameFiles> dataGames(const std::string& dir) {
+  const struct {
+    const char* name;
+    const char* log;
+    double version;
+    const char* truth;
+  } games[] = {
+      {"game14 left", "game14_left_v14.ocl", 14, "game14_truth.json"},
+      {"game14 right", "game14_right_v14.ocl", 14, "game14_truth.json"},
+      {"start7 left", "start7_left_v7.ocl", 7, "start7_truth.json"},
+      {"start7 right", "start7_right_v14.ocl", 14, "start7_truth.json"},
+      {"start8 left", "start8_left_v8.ocl", 8, "start8_truth.json"},
+      {"start8 right", "start8_right_v14.ocl", 14, "start8_truth.json"},
+      {"start13 left", "start13_left_v13.ocl", 13, "start13_truth.json"},
+      {"start13 right", "start13_right_v14.ocl", 14, "start13_truth.json"},
+      {"compress left", "compress_left_v14.ocl", 14, "compress_truth.json"},
+      {"compress right", "compress_right_v14.ocl", 14, "compress_truth.json"},
+      {"live synch14", "live_wrong_types/synch14_left_v14.ocl", 14,
+       "live_wrong_types/synch14_truth.json"},
+      {"live realtime14", "live_wrong_types/realtime14_left_v14.ocl", 14,
+       "live_wrong_types/realtime14_truth.json"},
+  };
+  std::vector<GameFiles> out;
+  for (const auto& g : games) {
+    out.push_back({g.name, dir + "/" + g.log, g.version, dir + "/" + g.truth});
+  }
+  return out;
+}
+
 GameOutcome replayGame(const std::string& name, const std::string& log_path, double version,
                        const TypeTruth& truth, bool motion_on) {
   GameOutcome out;

@@ -47,6 +47,18 @@ struct ChangeOutcome {
   int steps_read = 0;
 };
 
+// A game to replay: the coach's offline client log, its protocol version (it is not in the log)
+// and the truth of the game (see readTruth).
+struct GameFiles {
+  std::string name;
+  std::string log;
+  double version = 14;
+  std::string truth;
+};
+
+// The recorded and live games of the test data in dir, their paths under dir.
+std::vector<GameFiles> dataGames(const std::string& dir);
+
 struct GameOutcome {
   std::string name;
   bool ok = false;  // false when the log or the truth could not be read
