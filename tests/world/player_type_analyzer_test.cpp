@@ -23,6 +23,9 @@
 #include "lumo/world/global_visual_sensor.h"
 #include "lumo/world/global_world_model.h"
 #include "tests/support/coach_fixtures.h"
+#include "tests/support/parameters.h"
+#include "tests/support/test_data.h"
+#include "tools/type_report/client_log_replay.h"
 
 namespace {
 
@@ -554,7 +557,8 @@ struct OpponentChange {
 };
 
 std::vector<OpponentChange> replayGame14(bool motion_on) {
-  lumo_test::loadGame14Params();
+  // The replay sets the parameters up from the transcript, as the coach does.
+  lumo_test::resetParameters();
   std::map<size_t, int> truth_by_line;
   boost::property_tree::ptree truth;
   boost::property_tree::read_json(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json", truth);
@@ -564,86 +568,44 @@ std::vector<OpponentChange> replayGame14(bool motion_on) {
     }
   }
 
-  GlobalWorldModel world;
-  GlobalVisualSensor sensor;
-  GameMode mode;
-  world.init(LEFT, 14);
-  world.setServerParam();
-  world.setPlayerParam();
-  world.setMotionTypeAnalysis(motion_on);
-
-  // The coach's clock: it stands still while the play mode stops the server clock, and each
-  // view at the same cycle is one more stopped step.
-  GameTime now(0, 0);
-  bool clock_stopped = true;
-  const auto advance = [&](long cycle, bool by_view) {
-    if (!clock_stopped || cycle != now.cycle()) {
-      now = GameTime(cycle, 0);
-    } else if (by_view) {
-      now = GameTime(cycle, now.stopped() + 1);
-    }
-  };
-
+  type_report::ClientLogReplay replay(14.0, motion_on);
   std::vector<OpponentChange> changes;
   std::map<int, size_t> pending;  // unum -> index in changes
-  const std::vector<std::string> lines = lumo_test::readDataLines("game14_left_v14.ocl");
+  replay.onView([&]() {
+    const long now = replay.now().cycle();
+    const bool analysable = type_report::isPlay(replay.mode());
+    for (auto it = pending.begin(); it != pending.end();) {
+      OpponentChange& c = changes[it->second];
+      if (c.resumed < 0 && analysable && now > c.cycle) {
+        c.resumed = now;
+      }
+      const int id = replay.world().playerTypeId(RIGHT, it->first);
+      if (id != -1) {
+        c.determined = now;
+        c.type = id;
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  });
+  replay.onOpponentChange([&](int unum) {
+    OpponentChange c;
+    c.unum = unum;
+    c.line = replay.lineNumber();
+    c.truth = truth_by_line.count(c.line) != 0 ? truth_by_line[c.line] : -2;
+    c.cycle = replay.now().cycle();
+    std::ostringstream m;
+    replay.mode().print(m);
+    c.mode = m.str();
+    pending[unum] = changes.size();  // a later change of the same player replaces it
+    changes.push_back(c);
+  });
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    long cycle = 0;
-    int unum = 0;
-    int type = 0;
-    char word[64];
-    if (std::sscanf(line.c_str(), "(see_global %ld ", &cycle) == 1) {
-      advance(cycle, true);
-      sensor.parse(line.c_str(), 14.0, now);
-      world.updateAfterSeeGlobal(sensor, now);
-      const bool analysable = mode.type() == GameMode::PlayOn || mode.type() == GameMode::KickIn ||
-                              mode.type() == GameMode::FreeKick ||
-                              mode.type() == GameMode::CornerKick ||
-                              mode.type() == GameMode::GoalKick;
-      for (auto it = pending.begin(); it != pending.end();) {
-        OpponentChange& c = changes[it->second];
-        if (c.resumed < 0 && analysable && now.cycle() > c.cycle) {
-          c.resumed = now.cycle();
-        }
-        const int id = world.playerTypeId(RIGHT, it->first);
-        if (id != -1) {
-          c.determined = now.cycle();
-          c.type = id;
-          it = pending.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    } else if (std::sscanf(line.c_str(), "(hear %ld referee %63[^)]", &cycle, word) == 2) {
-      advance(cycle, false);
-      if (mode.update(word, now)) {
-        clock_stopped = mode.isServerCycleStoppedMode();
-        if (mode.isGameEndMode()) {
-          break;
-        }
-        world.updateGameMode(mode, now);
-      }
-    } else if (std::sscanf(line.c_str(), "(hear %ld ", &cycle) == 1) {
-      advance(cycle, false);
-    } else if (std::sscanf(line.c_str(), "(change_player_type %d %d)", &unum, &type) == 2) {
-      world.setPlayerType(LEFT, unum, type);
-    } else if (std::sscanf(line.c_str(), "(change_player_type %d)", &unum) == 1) {
-      world.setPlayerType(RIGHT, unum, -1);
-      OpponentChange c;
-      c.unum = unum;
-      c.line = i + 1;
-      c.truth = truth_by_line.count(c.line) != 0 ? truth_by_line[c.line] : -2;
-      c.cycle = now.cycle();
-      std::ostringstream m;
-      mode.print(m);
-      c.mode = m.str();
-      pending[unum] = changes.size();  // a later change of the same player replaces it
-      changes.push_back(c);
-    } else if (line == "(think)") {
-      world.updateJustBeforeDecision(now);
+  for (const std::string& line : lumo_test::readDataLines("game14_left_v14.ocl")) {
+    if (!replay.feed(line)) {
+      break;
     }
   }
   testing::internal::GetCapturedStderr();

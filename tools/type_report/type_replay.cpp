@@ -14,14 +14,11 @@
 #include <sstream>
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 
-#include "lumo/game/game_mode.h"
-#include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
-#include "lumo/params/server_param.h"
-#include "lumo/world/global_visual_sensor.h"
 #include "lumo/world/global_world_model.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/truth_json.h"
+#include "tools/type_report/client_log_replay.h"
 
 extern char** environ;
 
@@ -29,7 +26,6 @@ namespace type_report {
 
 namespace {
 
-using lumo::GameMode;
 using lumo::GameTime;
 using lumo::GlobalWorldModel;
 
@@ -50,21 +46,6 @@ class TimelineTruth : public TypeTruth {
                           static_cast<int>(cycle));
   }
 };
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-bool playMode(const GameMode& mode) {
-  switch (mode.type()) {
-    case GameMode::PlayOn:
-    case GameMode::KickIn:
-    case GameMode::FreeKick:
-    case GameMode::CornerKick:
-    case GameMode::GoalKick:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Whether the remaining types are alike in every value the motion shows.
 bool alike(std::uint64_t mask) {
@@ -185,22 +166,11 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
     return out;
   }
 
-  GlobalWorldModel world;
-  world.setMotionTypeAnalysis(motion_on);
-  lumo::GlobalVisualSensor sensor;
-  GameMode mode;
-  char their_side = '?';
-
-  // The coach's clock: it stands still while the play mode stops the server clock, and each
-  // view at the same cycle is one more stopped step.
-  GameTime now(0, 0);
-  bool clock_stopped = true;
-  const auto advance = [&](long cycle, bool by_view) {
-    if (!clock_stopped || cycle != now.cycle()) {
-      now = GameTime(cycle, 0);
-    } else if (by_view) {
-      now = GameTime(cycle, now.stopped() + 1);
-    }
+  ClientLogReplay replay(version, motion_on);
+  GlobalWorldModel& world = replay.world();
+  const auto their_side = [&]() {
+    const char ours = replay.ourSide();
+    return ours == '?' ? '?' : ours == 'l' ? 'r' : 'l';
   };
 
   std::map<int, std::size_t> open;  // unum -> index of its latest change in out.changes
@@ -210,104 +180,70 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
     r = -10;
   }
 
-  std::string line;
-  while (std::getline(in, line)) {
-    long cycle = 0;
-    int unum = 0;
-    int type = 0;
-    char word[64];
-    if (startsWith(line, "(init ")) {
-      char side = '?';
-      if (std::sscanf(line.c_str(), "(init %c ok)", &side) == 1) {
-        out.our_side = side;
-        their_side = side == 'l' ? 'r' : 'l';
-        world.init(side == 'l' ? lumo::LEFT : lumo::RIGHT, static_cast<int>(version));
+  replay.onView([&]() {
+    const GameTime& now = replay.now();
+    for (auto& entry : open) {
+      ChangeOutcome& c = out.changes[entry.second];
+      if (c.resumed < 0 && isPlay(replay.mode()) && now.cycle() > c.notice_cycle) {
+        c.resumed = now.cycle();
       }
-    } else if (startsWith(line, "(server_param ")) {
-      lumo::ServerParam::instance().parse(line.c_str(), version);
-      lumo::PlayerTypeSet::instance().resetDefaultType();
-      world.setServerParam();
-    } else if (startsWith(line, "(player_param ")) {
-      lumo::PlayerParam::instance().parse(line.c_str(), version);
-      world.setPlayerParam();
-    } else if (startsWith(line, "(player_type ")) {
-      lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), version));
-    } else if (std::sscanf(line.c_str(), "(see_global %ld ", &cycle) == 1) {
-      advance(cycle, true);
-      sensor.parse(line.c_str(), version, now);
-      world.updateAfterSeeGlobal(sensor, now);
-      for (auto& entry : open) {
-        ChangeOutcome& c = out.changes[entry.second];
-        if (c.resumed < 0 && playMode(mode) && now.cycle() > c.notice_cycle) {
-          c.resumed = now.cycle();
-        }
-      }
-      const auto& records = world.typeDeterminations();
-      for (; seen_records < records.size(); ++seen_records) {
-        const GlobalWorldModel::TypeDetermination& d = records[seen_records];
-        const auto it = open.find(d.unum);
-        if (it == open.end()) {
-          continue;
-        }
-        ChangeOutcome& c = out.changes[it->second];
-        const int a = d.source == GlobalWorldModel::TypeAnalysis::ANALYZER ? 0 : 1;
-        if (c.determined[a] < 0) {
-          c.determined[a] = d.time.cycle();
-          c.type[a] = d.type;
-        }
-      }
-      // What the model holds now against the truth.
-      const lumo::SideID side = their_side == 'l' ? lumo::LEFT : lumo::RIGHT;
-      for (int u = 1; u <= 11; ++u) {
-        const int held = world.playerTypeId(side, u);
-        const int real = truth.typeAt(their_side, u, now.cycle());
-        // A view within a cycle of a true change races the change notice.
-        const bool steady = truth.typeAt(their_side, u, now.cycle() - 1) == real &&
-                            truth.typeAt(their_side, u, now.cycle() + 1) == real;
-        if (held >= 0 && real >= 0 && held != real && steady && now.cycle() - race_cycle[u] > 1) {
-          ++out.wrong_views;
-        }
-      }
-    } else if (std::sscanf(line.c_str(), "(hear %ld referee %63[^)]", &cycle, word) == 2) {
-      advance(cycle, false);
-      if (mode.update(word, now)) {
-        clock_stopped = mode.isServerCycleStoppedMode();
-        if (mode.isGameEndMode()) {
-          break;
-        }
-        world.updateGameMode(mode, now);
-      }
-    } else if (std::sscanf(line.c_str(), "(hear %ld ", &cycle) == 1) {
-      advance(cycle, false);
-    } else if (std::sscanf(line.c_str(), "(change_player_type %d %d)", &unum, &type) == 2) {
-      world.setPlayerType(world.ourSide(), unum, type);
-    } else if (std::sscanf(line.c_str(), "(change_player_type %d)", &unum) == 1) {
-      if (1 <= unum && unum <= 11 && open.count(unum) != 0) {
-        out.changes[open[unum]].remaining = world.motionTypeAnalysis().possibleTypes(unum);
-        out.changes[open[unum]].steps_read = world.motionTypeAnalysis().stepsRead(unum);
-      }
-      world.setPlayerType(lumo::oppositeSide(world.ourSide()), unum, -1);
-      if (1 <= unum && unum <= 11) {
-        race_cycle[unum] = now.cycle();
-        const auto it = open.find(unum);
-        if (it != open.end()) {
-          ChangeOutcome& old = out.changes[it->second];
-          old.superseded = old.determined[0] < 0 || old.determined[1] < 0;
-        }
-        ChangeOutcome c;
-        c.unum = unum;
-        c.notice_cycle = now.cycle();
-        open[unum] = out.changes.size();
-        out.changes.push_back(c);
-      }
-    } else if (line == "(think)") {
-      world.updateJustBeforeDecision(now);
     }
+    const auto& records = world.typeDeterminations();
+    for (; seen_records < records.size(); ++seen_records) {
+      const GlobalWorldModel::TypeDetermination& d = records[seen_records];
+      const auto it = open.find(d.unum);
+      if (it == open.end()) {
+        continue;
+      }
+      ChangeOutcome& c = out.changes[it->second];
+      const int a = d.source == GlobalWorldModel::TypeAnalysis::ANALYZER ? 0 : 1;
+      if (c.determined[a] < 0) {
+        c.determined[a] = d.time.cycle();
+        c.type[a] = d.type;
+      }
+    }
+    // What the model holds now against the truth.
+    const char them = their_side();
+    const lumo::SideID side = them == 'l' ? lumo::LEFT : lumo::RIGHT;
+    for (int u = 1; u <= 11; ++u) {
+      const int held = world.playerTypeId(side, u);
+      const int real = truth.typeAt(them, u, now.cycle());
+      // A view within a cycle of a true change races the change notice.
+      const bool steady = truth.typeAt(them, u, now.cycle() - 1) == real &&
+                          truth.typeAt(them, u, now.cycle() + 1) == real;
+      if (held >= 0 && real >= 0 && held != real && steady && now.cycle() - race_cycle[u] > 1) {
+        ++out.wrong_views;
+      }
+    }
+  });
+  replay.onOpponentChange([&](int unum) {
+    if (unum < 1 || unum > 11) {
+      return;
+    }
+    const auto it = open.find(unum);
+    if (it != open.end()) {
+      ChangeOutcome& old = out.changes[it->second];
+      old.remaining = world.motionTypeAnalysis().possibleTypes(unum);
+      old.steps_read = world.motionTypeAnalysis().stepsRead(unum);
+      old.superseded = old.determined[0] < 0 || old.determined[1] < 0;
+    }
+    race_cycle[unum] = replay.now().cycle();
+    ChangeOutcome c;
+    c.unum = unum;
+    c.notice_cycle = replay.now().cycle();
+    open[unum] = out.changes.size();
+    out.changes.push_back(c);
+  });
+
+  std::string line;
+  while (std::getline(in, line) && replay.feed(line)) {
   }
+  out.our_side = replay.ourSide();
+  const char them = their_side();
 
   for (ChangeOutcome& c : out.changes) {
     const long at = c.resumed >= 0 ? c.resumed : c.notice_cycle + 1;
-    c.truth = truth.typeAt(their_side, c.unum, at);
+    c.truth = truth.typeAt(them, c.unum, at);
   }
   for (const auto& entry : open) {
     ChangeOutcome& c = out.changes[entry.second];
