@@ -1,11 +1,7 @@
 // Benchmark 5: the whole offline replay of the real game transcript by the korvel_coach
 // program, from process start to exit, with the peak resident memory of the process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "tests/support/scratch_dir.h"
-
-extern char** environ;
+#include "tools/real_match/process.h"
 
 namespace {
 
@@ -38,8 +33,7 @@ int countSteps(const std::string& text) {
 }
 
 struct ChildResult {
-  bool ok = false;
-  int status = 0;
+  bool ok = false;  // the program ended with status 0
   double seconds = 0.0;
   rusage usage{};
 };
@@ -47,31 +41,17 @@ struct ChildResult {
 // Starts the program with args, its output streams sent to /dev/null, and waits for it.
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& args) {
   ChildResult result;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) {
-    argv.push_back(const_cast<char*>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
+  std::vector<std::string> all = args;
+  all.insert(all.begin(), program);
+  real_match::Process child;
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    return result;
-  }
-  if (wait4(pid, &result.status, 0, &result.usage) != pid) {
+  if (!child.start(all, "/dev/null", "/dev/null") || child.waitForEnd() < 0) {
     return result;
   }
   const auto stop = std::chrono::steady_clock::now();
   result.seconds = std::chrono::duration<double>(stop - start).count();
-  result.ok = WIFEXITED(result.status);
+  result.usage = child.usage();
+  result.ok = child.status() == 0;
   return result;
 }
 
@@ -103,7 +83,7 @@ void BM_OfflineReplay(benchmark::State& state) {
   int runs = 0;
   for (auto _ : state) {
     const ChildResult r = runProgram(program, args);
-    if (!r.ok || WEXITSTATUS(r.status) != 0) {
+    if (!r.ok) {
       state.SkipWithError("korvel_coach did not end normally");
       break;
     }

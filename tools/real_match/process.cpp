@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -55,7 +56,7 @@ bool Process::start(const std::vector<std::string>& args, const std::string& out
     for (const std::string& e : env) {
       ::putenv(const_cast<char*>(e.c_str()));
     }
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   M_pid = pid;
@@ -68,9 +69,13 @@ void Process::poll() {
     return;
   }
   int status = 0;
-  if (::waitpid(M_pid, &status, WNOHANG) == M_pid) {
-    M_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (::wait4(M_pid, &status, WNOHANG, &M_usage) == M_pid) {
+    ended(status);
   }
+}
+
+void Process::ended(int status) {
+  M_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool Process::running() {
@@ -83,6 +88,20 @@ int Process::wait(int timeout_ms) {
   while (running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  return M_status;
+}
+
+int Process::waitForEnd() {
+  if (M_pid <= 0 || M_status >= 0) {
+    return M_status;
+  }
+  int status = 0;
+  while (::wait4(M_pid, &status, 0, &M_usage) < 0) {
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+  ended(status);
   return M_status;
 }
 

@@ -1,7 +1,5 @@
 #include "tools/type_report/type_replay.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +16,8 @@
 #include "lumo/world/global_world_model.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/truth_json.h"
+#include "tools/real_match/process.h"
 #include "tools/type_report/client_log_replay.h"
-
-extern char** environ;
 
 namespace type_report {
 
@@ -332,45 +329,18 @@ std::vector<std::pair<int, int>> announcedTypes(const char* list) {
   return out;
 }
 
-// Runs program with args, its standard output into *out, the error stream to /dev/null.
-bool runCapturing(const std::string& program, const std::vector<std::string>& args,
-                  std::string* out) {
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    std::perror("type_report: pipe");
-    return false;
-  }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) {
-    argv.push_back(const_cast<char*>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  if (rc != 0) {
+// Runs program with args to its end, its standard output into the file out_path, the error
+// stream to /dev/null; true when it ended with status 0.
+bool runToEnd(const std::string& program, const std::vector<std::string>& args,
+              const std::string& out_path) {
+  std::vector<std::string> all = args;
+  all.insert(all.begin(), program);
+  real_match::Process child;
+  const int status = child.start(all, out_path, "/dev/null") ? child.waitForEnd() : 127;
+  if (status == 127) {
     std::cerr << "type_report: cannot start " << program << std::endl;
-    ::close(fds[0]);
-    return false;
   }
-  char buf[4096];
-  ssize_t n = 0;
-  while ((n = ::read(fds[0], buf, sizeof(buf))) > 0) {
-    out->append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) {
-    return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return status == 0;
 }
 
 }  // namespace
@@ -408,12 +378,14 @@ AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::s
   }
   char version_text[32];
   std::snprintf(version_text, sizeof(version_text), "%g", version);
-  std::string output;
+  const std::string output_path = dir + "/stdout.txt";
   const bool ran =
-      runCapturing(coach_path,
-                   {"--offline_client_mode", "--team_name", team, "--version", version_text,
-                    "--log_dir", dir, "--motion_type_analysis", motion_on ? "on" : "off"},
-                   &output);
+      runToEnd(coach_path,
+               {"--offline_client_mode", "--team_name", team, "--version", version_text,
+                "--log_dir", dir, "--motion_type_analysis", motion_on ? "on" : "off"},
+               output_path);
+  const std::string output = real_match::readFile(output_path);
+  std::remove(output_path.c_str());
   std::remove(copy.c_str());
   ::rmdir(dir.c_str());
   if (!ran) {

@@ -1,18 +1,15 @@
 #include "tools/type_timeline/coach_replay.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "tools/game_log/text_cursor.h"
+#include "tools/real_match/process.h"
 
 namespace type_timeline {
 
@@ -70,42 +67,15 @@ bool parseAnnouncement(const std::string& line, Announcement* a) {
   return c.consume(")");
 }
 
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Runs the program to its end with stdin from /dev/null and the output streams in the two
 // files; returns its exit status, 128 + signal, or -1 when it could not be started.
 int runProgram(const std::vector<std::string>& args, const std::string& out_path,
                const std::string& err_path) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) {
-    argv.push_back(const_cast<char*>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
+  real_match::Process child;
+  if (!child.start(args, out_path, err_path)) {
     return -1;
   }
-  if (pid == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(err, 2) < 0) {
-      ::_exit(126);
-    }
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1;
-    }
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return child.waitForEnd();
 }
 
 // A directory under /tmp that removes itself with everything in it.
@@ -160,7 +130,7 @@ bool replayOnce(const ReplayOptions& options, const std::vector<std::string>& ex
   const std::string err_path = dir.path() + "/stderr.txt";
   const int status = runProgram(args, out_path, err_path);
   if (status != 0) {
-    std::string why = readWholeFile(err_path);
+    std::string why = real_match::readFile(err_path);
     why = why.substr(0, why.find('\n'));
     *error = options.coach_path + " ended with status " + std::to_string(status) +
              (why.empty() ? "" : ": " + why);
@@ -194,7 +164,7 @@ bool coachHasOption(const std::string& coach_path, const std::string& option) {
   }
   const std::string out_path = dir.path() + "/help.txt";
   runProgram({coach_path, "--help"}, out_path, dir.path() + "/err.txt");
-  return readWholeFile(out_path).find("--" + option + " ") != std::string::npos;
+  return real_match::readFile(out_path).find("--" + option + " ") != std::string::npos;
 }
 
 bool replayCoach(const ReplayOptions& options, TypeEvents* events, std::string* error) {
