@@ -4,10 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <string_view>
+
+#include "tools/common/coach_plan_text.h"
+#include "tools/common/command_line.h"
 
 namespace practice {
 namespace {
+
+using tool_common::trim;
 
 bool toLong(const std::string& text, long* value) {
   if (text.empty()) {
@@ -37,9 +44,18 @@ bool toDouble(const std::string& text, double* value) {
   return true;
 }
 
+bool toBoundedLong(std::string_view text, long lo, long hi, long* value) {
+  long v = 0;
+  if (!toLong(std::string(text), &v) || v < lo || v > hi) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
 bool toInt(const std::string& text, int* value, long lo, long hi) {
   long v = 0;
-  if (!toLong(text, &v) || v < lo || v > hi) {
+  if (!toBoundedLong(text, lo, hi, &v)) {
     return false;
   }
   *value = static_cast<int>(v);
@@ -55,36 +71,13 @@ bool toProbability(const std::string& text, double* value) {
   return true;
 }
 
-std::string trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) {
-    return "";
-  }
-  const std::size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-bool parseChanges(const std::string& text, std::vector<std::pair<int, int>>* changes,
-                  std::string* error) {
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, ',')) {
-    item = trim(item);
-    if (item.empty()) {
-      continue;
-    }
-    const std::size_t eq = item.find('=');
-    int unum = 0;
-    int type = 0;
-    if (eq == std::string::npos || !toInt(item.substr(0, eq), &unum, 1, 11) ||
-        !toInt(item.substr(eq + 1), &type, 0, 1000)) {
-      *error = "bad change \"" + item + "\" (expected UNUM=TYPE)";
-      return false;
-    }
-    changes->emplace_back(unum, type);
-  }
-  return true;
-}
+// The plan's numbers are read as the other options' numbers are; an event may change nobody.
+const tool_common::PlanDialect DIALECT = {"opponent event",
+                                          "opponent event time",
+                                          "UNUM=TYPE",
+                                          toBoundedLong,
+                                          std::numeric_limits<long>::max(),
+                                          false};
 
 bool parseTire(const std::string& text, Options* opts, std::string* error) {
   const std::size_t at = text.find('@');
@@ -115,39 +108,13 @@ bool parseTire(const std::string& text, Options* opts, std::string* error) {
 
 bool parseOpponentPlan(const std::string& text, std::vector<OpponentEvent>* plan,
                        std::string* error) {
+  std::vector<tool_common::PlanEvent> events;
+  const bool ok = tool_common::parsePlan(text, DIALECT, &events, error);
   plan->clear();
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, ';')) {
-    part = trim(part);
-    if (part.empty()) {
-      continue;
-    }
-    const std::size_t colon = part.find(':');
-    if (colon == std::string::npos) {
-      *error = "bad opponent event \"" + part + "\" (expected WHEN:UNUM=TYPE,...)";
-      return false;
-    }
-    OpponentEvent ev;
-    const std::string when = trim(part.substr(0, colon));
-    if (when == "before_kick_off") {
-      ev.when = OpponentEvent::BEFORE_KICK_OFF;
-    } else if (when == "half_time") {
-      ev.when = OpponentEvent::HALF_TIME;
-    } else if (when.rfind("stoppage@", 0) == 0 && toLong(when.substr(9), &ev.cycle) &&
-               ev.cycle >= 0) {
-      ev.when = OpponentEvent::STOPPAGE;
-    } else {
-      *error =
-          "bad opponent event time \"" + when + "\" (before_kick_off, half_time or stoppage@CYCLE)";
-      return false;
-    }
-    if (!parseChanges(part.substr(colon + 1), &ev.changes, error)) {
-      return false;
-    }
-    plan->push_back(ev);
+  for (const tool_common::PlanEvent& event : events) {
+    plan->emplace_back(event);
   }
-  return true;
+  return ok;
 }
 
 std::vector<OpponentEvent> defaultOpponentPlan() {
@@ -164,32 +131,12 @@ std::vector<OpponentEvent> defaultOpponentPlan() {
 
 bool parseOptions(int argc, const char* const* argv, Options* o, std::string* error) {
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0) {
-      *error = "unexpected argument " + arg;
+    tool_common::LongOption option;
+    if (!tool_common::readLongOption(argv[i], &option, error)) {
       return false;
     }
-    std::string name = arg.substr(2);
-    std::string value;
-    bool has_value = false;
-    const std::size_t eq = name.find('=');
-    if (eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-      has_value = true;
-    }
-    const auto need = [&]() -> bool {
-      if (has_value) {
-        return true;
-      }
-      if (i + 1 >= argc) {
-        *error = "option --" + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-      has_value = true;
-      return true;
-    };
+    const std::string& name = option.name;
+    const std::string& value = option.value;
     const auto bad = [&]() {
       *error = "bad value for --" + name + ": " + value;
       return false;
@@ -201,7 +148,7 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       o->verbose = true;
     } else if (name == "hear-before-think") {
       o->hear_before_think = true;
-    } else if (!need()) {
+    } else if (!tool_common::takeValue(argc, argv, &i, &option, error)) {
       return false;
     } else if (name == "host") {
       o->host = value;

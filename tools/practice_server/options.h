@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "tools/common/coach_plan_text.h"
+
 namespace practice {
 
-// When the server's own coach changes the types of its players.
-struct OpponentEvent {
-  enum When { BEFORE_KICK_OFF, HALF_TIME, STOPPAGE };
-  When when = BEFORE_KICK_OFF;
-  long cycle = -1;  // STOPPAGE: the first stoppage at or after this cycle (-1: a third in)
-  std::vector<std::pair<int, int>> changes;  // uniform number, type
+// When the server's own coach changes the types of its players: when, cycle (STOPPAGE: the
+// first stoppage at or after this cycle; -1: a third in) and the changes (uniform number, type).
+struct OpponentEvent : tool_common::PlanEvent {
+  OpponentEvent() = default;
+  explicit OpponentEvent(const tool_common::PlanEvent& event) : tool_common::PlanEvent(event) {}
   bool done = false;
 };
 

@@ -10,18 +10,14 @@
 #define PRACTICE_TEAM_COACH_PLAN_H
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "tools/common/coach_plan_text.h"
 
 namespace practice_team {
 
-struct PlanEvent {
-  enum When { BEFORE_KICK_OFF, STOPPAGE, HALF_TIME };
-
-  When when = BEFORE_KICK_OFF;
-  long cycle = 0;                            // STOPPAGE only
-  std::vector<std::pair<int, int>> changes;  // uniform number 1..11, type id >= 0
-};
+// An event of the plan: when, and the changes (uniform number 1..11, type id >= 0).
+using PlanEvent = tool_common::PlanEvent;
 
 // The event's time as written in a plan ("stoppage@100").
 std::string eventName(const PlanEvent& event);

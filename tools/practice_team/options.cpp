@@ -1,24 +1,14 @@
 #include "tools/practice_team/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <string_view>
+
+#include "tools/common/command_line.h"
 
 namespace practice_team {
 namespace {
-
-bool toLong(std::string_view text, long lo, long hi, long* value) {
-  long v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
-    return false;
-  }
-  *value = v;
-  return true;
-}
 
 bool toSeconds(const std::string& text, double* value) {
   if (text.empty()) {
@@ -94,22 +84,14 @@ std::string helpText() {
 bool parseOptions(int argc, const char* const* argv, Options* o, std::string* error) {
   bool have_plan = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0) {
-      *error = "unexpected argument " + arg;
+    tool_common::LongOption option;
+    if (!tool_common::readLongOption(argv[i], &option, error)) {
       return false;
     }
-    std::string name = arg.substr(2);
-    std::string value;
-    bool has_value = false;
-    const std::size_t eq = name.find('=');
-    if (eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-      has_value = true;
-    }
+    const std::string& name = option.name;
+    const std::string& value = option.value;
     if (name == "help" || name == "verbose") {
-      if (has_value) {
+      if (option.has_value) {
         *error = "option --" + name + " takes no value";
         return false;
       }
@@ -128,12 +110,8 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       *error = "unknown option --" + name;
       return false;
     }
-    if (!has_value) {
-      if (i + 1 >= argc) {
-        *error = "option --" + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
+    if (!tool_common::takeValue(argc, argv, &i, &option, error)) {
+      return false;
     }
     const auto bad = [&]() {
       *error = "bad value for --" + name + ": \"" + value + "\"";
@@ -144,19 +122,19 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       if (value.empty()) return bad();
       o->host = value;
     } else if (name == "port") {
-      if (!toLong(value, 1, 65535, &v)) return bad();
+      if (!tool_common::readLong(value, 1, 65535, &v)) return bad();
       o->port = static_cast<int>(v);
     } else if (name == "team") {
       if (!goodTeamName(value)) return bad();
       o->team = value;
     } else if (name == "seed") {
-      if (!toLong(value, 0, 4294967295L, &v)) return bad();
+      if (!tool_common::readLong(value, 0, 4294967295L, &v)) return bad();
       o->seed = static_cast<std::uint32_t>(v);
     } else if (name == "version") {
-      if (!toLong(value, 8, 19, &v)) return bad();
+      if (!tool_common::readLong(value, 8, 19, &v)) return bad();
       o->version = static_cast<int>(v);
     } else if (name == "coach-port") {
-      if (!toLong(value, 1, 65535, &v)) return bad();
+      if (!tool_common::readLong(value, 1, 65535, &v)) return bad();
       o->coach_port = static_cast<int>(v);
     } else if (name == "wait-seconds") {
       if (!toSeconds(value, &o->wait_seconds)) return bad();

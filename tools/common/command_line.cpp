@@ -1,0 +1,55 @@
+#include "tools/common/command_line.h"
+
+#include <charconv>
+
+namespace tool_common {
+
+bool readLongOption(const std::string& arg, LongOption* option, std::string* error) {
+  if (arg.rfind("--", 0) != 0) {
+    *error = "unexpected argument " + arg;
+    return false;
+  }
+  *option = LongOption();
+  option->name = arg.substr(2);
+  const std::size_t eq = option->name.find('=');
+  if (eq != std::string::npos) {
+    option->value = option->name.substr(eq + 1);
+    option->name = option->name.substr(0, eq);
+    option->has_value = true;
+  }
+  return true;
+}
+
+bool takeValue(int argc, const char* const* argv, int* i, LongOption* option, std::string* error) {
+  if (option->has_value) {
+    return true;
+  }
+  if (*i + 1 >= argc) {
+    *error = "option --" + option->name + " needs a value";
+    return false;
+  }
+  option->value = argv[++*i];
+  option->has_value = true;
+  return true;
+}
+
+bool readLong(std::string_view text, long lo, long hi, long* value) {
+  long v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+std::string trim(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) {
+    return "";
+  }
+  const std::size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace tool_common
