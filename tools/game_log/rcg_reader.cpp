@@ -1,8 +1,8 @@
 #include "tools/game_log/rcg_reader.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "tools/game_log/log_file.h"
 #include "tools/game_log/text_cursor.h"
 
 namespace game_log {
@@ -208,16 +208,7 @@ bool readGameLog(std::istream& in, GameLog* log, std::string* error) {
 }
 
 bool readGameLogFile(const std::string& path, GameLog* log, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  if (!readGameLog(in, log, error)) {
-    *error = path + ": " + *error;
-    return false;
-  }
-  return true;
+  return readFileWith(path, readGameLog, log, error);
 }
 
 std::vector<std::pair<int, int>> teamGraphicTiles(const GameLog& log, Side side) {

@@ -1,7 +1,6 @@
 #include "tools/game_log/rcl_reader.h"
 
-#include <fstream>
-
+#include "tools/game_log/log_file.h"
 #include "tools/game_log/text_cursor.h"
 
 namespace game_log {
@@ -112,16 +111,7 @@ bool readTextLog(std::istream& in, std::vector<TextLogRecord>* records, std::str
 
 bool readTextLogFile(const std::string& path, std::vector<TextLogRecord>* records,
                      std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  if (!readTextLog(in, records, error)) {
-    *error = path + ": " + *error;
-    return false;
-  }
-  return true;
+  return readFileWith(path, readTextLog, records, error);
 }
 
 }  // namespace game_log

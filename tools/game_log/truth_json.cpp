@@ -1,9 +1,8 @@
 #include "tools/game_log/truth_json.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "tools/game_log/log_file.h"
 #include "tools/game_log/text_cursor.h"
 
 namespace game_log {
@@ -123,16 +122,6 @@ bool readChanges(const Json& list, std::vector<TruthChange>* changes, std::strin
     c.by = stringField(entry, "by");
     changes->push_back(c);
   }
-  return true;
-}
-
-bool readWholeFile(const std::string& path, std::string* text, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
 }
 

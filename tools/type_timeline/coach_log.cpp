@@ -1,8 +1,8 @@
 #include "tools/type_timeline/coach_log.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "tools/game_log/log_file.h"
 #include "tools/game_log/text_cursor.h"
 
 namespace type_timeline {
@@ -128,16 +128,7 @@ bool readCoachLog(std::istream& in, CoachLog* log, std::string* error) {
 }
 
 bool readCoachLogFile(const std::string& path, CoachLog* log, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  if (!readCoachLog(in, log, error)) {
-    *error = path + ": " + *error;
-    return false;
-  }
-  return true;
+  return game_log::readFileWith(path, readCoachLog, log, error);
 }
 
 }  // namespace type_timeline

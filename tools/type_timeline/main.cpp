@@ -5,9 +5,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
+#include "tools/game_log/log_file.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/truth_json.h"
 #include "tools/type_timeline/coach_log.h"
@@ -98,19 +98,11 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string readWholeFile(const std::string& path, bool* ok) {
-  std::ifstream in(path, std::ios::binary);
-  *ok = static_cast<bool>(in);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Reads the truth file into `truth`; `note` says what it was.
 bool readTruth(const std::string& path, const std::string& team, game_log::TypeTimeline* truth,
                std::string* note, std::string* error) {
-  bool ok = false;
-  const std::string text = readWholeFile(path, &ok);
-  if (!ok) {
-    *error = "cannot open " + path;
+  std::string text;
+  if (!game_log::readWholeFile(path, &text, error)) {
     return false;
   }
   if (text.compare(0, 3, "ULG") == 0) {
