@@ -36,6 +36,22 @@ std::int64_t normalTimeCycles() {
   return static_cast<std::int64_t>(sp.halfTime()) * sp.nrNormalHalfs() * 10;
 }
 
+// Whether side and unum name a player of a team; otherwise one line on stderr naming the
+// accessor that was asked.
+bool validPlayer(const char* accessor, SideID side, int unum) {
+  if (side == NEUTRAL) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::" << accessor << ") "
+              << "invalid side = " << static_cast<int>(side) << std::endl;
+    return false;
+  }
+  if (!validUnum(unum)) {
+    std::cerr << "***ERROR*** (GlobalWorldModel::" << accessor << ") "
+              << "invalid unum = " << unum << std::endl;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GlobalWorldModel::GlobalWorldModel()
@@ -448,14 +464,7 @@ const GlobalPlayerObject* GlobalWorldModel::opponent(int unum) const {
 }
 
 int GlobalWorldModel::playerTypeId(SideID side, int unum) const {
-  if (side == NEUTRAL) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) "
-              << "invalid side = " << static_cast<int>(side) << std::endl;
-    return -1;
-  }
-  if (!validUnum(unum)) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::playerTypeId) "
-              << "invalid unum = " << unum << std::endl;
+  if (!validPlayer("playerTypeId", side, unum)) {
     return -1;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
@@ -463,14 +472,7 @@ int GlobalWorldModel::playerTypeId(SideID side, int unum) const {
 }
 
 bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
-  if (side == NEUTRAL) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) "
-              << "invalid side = " << static_cast<int>(side) << std::endl;
-    return false;
-  }
-  if (!validUnum(unum)) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isYellowCarded) "
-              << "invalid unum = " << unum << std::endl;
+  if (!validPlayer("isYellowCarded", side, unum)) {
     return false;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
@@ -478,14 +480,7 @@ bool GlobalWorldModel::isYellowCarded(SideID side, int unum) const {
 }
 
 bool GlobalWorldModel::isRedCarded(SideID side, int unum) const {
-  if (side == NEUTRAL) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) "
-              << "invalid side = " << static_cast<int>(side) << std::endl;
-    return false;
-  }
-  if (!validUnum(unum)) {
-    std::cerr << "***ERROR*** (GlobalWorldModel::isRedCarded) "
-              << "invalid unum = " << unum << std::endl;
+  if (!validPlayer("isRedCarded", side, unum)) {
     return false;
   }
   const std::size_t index = static_cast<std::size_t>(unum - 1);
