@@ -20,4 +20,13 @@ std::string makeView(long cycle, double bx, double by, double bvx, double bvy,
   return os.str();
 }
 
+std::unique_ptr<lumo::GlobalWorldModel> makeGame14World() {
+  loadGame14Params();
+  auto world = std::make_unique<lumo::GlobalWorldModel>();
+  world->init(lumo::LEFT, 14);
+  world->setServerParam();
+  world->setPlayerParam();
+  return world;
+}
+
 }  // namespace lumo_test

@@ -4,9 +4,11 @@
 #ifndef LUMO_TESTS_SUPPORT_COACH_FIXTURES_H
 #define LUMO_TESTS_SUPPORT_COACH_FIXTURES_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lumo/world/global_world_model.h"
 #include "tests/support/parameters.h"
 #include "tests/support/test_data.h"
 
@@ -25,6 +27,10 @@ struct ViewPlayer {
 // the players in the order given.
 std::string makeView(long cycle, double bx, double by, double bvx, double bvy,
                      const std::vector<ViewPlayer>& players);
+
+// A world model on the left at protocol 14 with the real game's parameters loaded (the
+// process-wide sets: a test restores them with restoreGame14Params).
+std::unique_ptr<lumo::GlobalWorldModel> makeGame14World();
 
 }  // namespace lumo_test
 

@@ -32,13 +32,7 @@ using testing::MatchesRegex;
 
 class GlobalWorldModelTest : public testing::Test {
  protected:
-  void SetUp() override {
-    lumo_test::loadGame14Params();
-    M_world = std::make_unique<GlobalWorldModel>();
-    M_world->init(LEFT, 14);
-    M_world->setServerParam();
-    M_world->setPlayerParam();
-  }
+  void SetUp() override { M_world = lumo_test::makeGame14World(); }
   void TearDown() override { lumo_test::restoreGame14Params(); }
 
   // Parses a view and hands it to the model at (cycle, stopped); returns the error stream.

@@ -85,11 +85,7 @@ struct Runner {
 class MotionTypeAnalysisTest : public testing::Test {
  protected:
   void SetUp() override {
-    lumo_test::loadGame14Params();
-    M_world = std::make_unique<GlobalWorldModel>();
-    M_world->init(LEFT, 14);
-    M_world->setServerParam();
-    M_world->setPlayerParam();
+    M_world = lumo_test::makeGame14World();
     M_mode = GameMode();
   }
   void TearDown() override { lumo_test::restoreGame14Params(); }
