@@ -74,12 +74,8 @@ long firstShowWithType(const std::map<long, Show>& shows, long from, const std::
 TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) {
   LUMO_SIMULATOR_OR_SKIP(simulator);
   lumo_test::ScratchDir dir;
-  int ports[2];
-  {
-    lumo_test::LoopbackPeer a, b;  // free ports, released just before the server takes them
-    ports[0] = a.port();
-    ports[1] = b.port();
-  }
+  const real_match::SimulatorPorts ports = real_match::freeSimulatorPorts();
+  ASSERT_GT(ports.player, 0);
   const std::string d = dir.path();
   real_match::MatchSetup setup;
   setup.rcssserver = simulator;
@@ -89,7 +85,7 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   setup.seed = 7;
   // The simulator writes its configuration files under HOME: a private one.
   std::vector<std::string> server_args = {"/usr/bin/env", "HOME=" + d};
-  for (const std::string& a : real_match::simulatorArgs(setup, ports[0], ports[1])) {
+  for (const std::string& a : real_match::simulatorArgs(setup, ports)) {
     server_args.push_back(a);
   }
   const auto started = std::chrono::steady_clock::now();
@@ -97,7 +93,7 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   ASSERT_TRUE(server.start(server_args, d + "/server.out", d + "/server.err", d));
 
   const std::string program = std::string(LUMO_BINARY_DIR) + "/practice_team";
-  const std::string port = std::to_string(ports[0]);
+  const std::string port = std::to_string(ports.player);
   lumo_test::ScratchDir left_dir;
   lumo_test::ScratchDir right_dir;
   lumo_test::ProgramRun left(program, {"--team", "LEFT_T", "--port", port, "--seed", "3"},
@@ -110,7 +106,7 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
                            std::to_string(PLANNED_STOPPAGE) + ":7=16,2=10;half_time:6=13";
   lumo_test::ProgramRun right(program,
                               {"--team", "RIGHT_T", "--port", port, "--coach-port",
-                               std::to_string(ports[1]), "--seed", "4", "--coach-plan", plan},
+                               std::to_string(ports.online_coach), "--seed", "4", "--coach-plan", plan},
                               right_dir.path());
   const lumo_test::ProgramResult l = left.wait();
   const lumo_test::ProgramResult r = right.wait();

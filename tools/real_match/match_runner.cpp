@@ -47,11 +47,39 @@ double secondsSince(Clock::time_point t) {
 
 }  // namespace
 
-std::vector<std::string> simulatorArgs(const MatchSetup& s, int player_port, int coach_port) {
+SimulatorPorts freeSimulatorPorts() {
+  SimulatorPorts ports;
+  int got[3] = {-1, -1, -1};
+  for (int i = 0; i < 3; ++i) {
+    for (int attempt = 0; attempt < 20 && got[i] <= 0; ++attempt) {
+      const int p = freeUdpPort();
+      if (p <= 0) {
+        return ports;
+      }
+      bool taken = false;
+      for (int j = 0; j < i; ++j) {
+        taken = taken || got[j] == p;
+      }
+      if (!taken) {
+        got[i] = p;
+      }
+    }
+    if (got[i] <= 0) {
+      return ports;
+    }
+  }
+  ports.player = got[0];
+  ports.offline_coach = got[1];
+  ports.online_coach = got[2];
+  return ports;
+}
+
+std::vector<std::string> simulatorArgs(const MatchSetup& s, const SimulatorPorts& ports) {
   const std::string dir = s.out_dir;
   return {s.rcssserver,
-          "server::port=" + str(player_port),
-          "server::olcoach_port=" + str(coach_port),
+          "server::port=" + str(ports.player),
+          "server::coach_port=" + str(ports.offline_coach),
+          "server::olcoach_port=" + str(ports.online_coach),
           "server::coach=false",
           "server::synch_mode=" + onOff(s.synch),
           "server::auto_mode=true",
@@ -111,11 +139,9 @@ MatchRun runMatch(const MatchSetup& given) {
   run.left_team_out = dir + "/left_team_out.txt";
   run.right_team_out = dir + "/right_team_out.txt";
 
-  const int player_port = freeUdpPort();
-  int coach_port = freeUdpPort();
-  while (coach_port == player_port && coach_port > 0) {
-    coach_port = freeUdpPort();
-  }
+  const SimulatorPorts ports = freeSimulatorPorts();
+  const int player_port = ports.player;
+  const int coach_port = ports.online_coach;
   if (player_port <= 0 || coach_port <= 0) {
     run.failure = "no free UDP port";
     return run;
@@ -125,7 +151,7 @@ MatchRun runMatch(const MatchSetup& given) {
   const int guard = guardMsec(s);
   Process server, left, right, coach;
   // The simulator writes its configuration files under HOME: a private one per match.
-  if (!server.start(simulatorArgs(s, player_port, coach_port), run.server_out, run.server_err, dir,
+  if (!server.start(simulatorArgs(s, ports), run.server_out, run.server_err, dir,
                     {"HOME=" + dir})) {
     run.failure = "the simulator did not start";
     return run;

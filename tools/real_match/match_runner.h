@@ -11,8 +11,19 @@
 
 namespace real_match {
 
+// The simulator's three ports: players, offline coach, online coach.
+struct SimulatorPorts {
+  int player = -1;
+  int offline_coach = -1;
+  int online_coach = -1;
+};
+
+// Three distinct free UDP ports, so that simulators can run side by side; all -1 when the
+// system has none to give.
+SimulatorPorts freeSimulatorPorts();
+
 // The simulator's command line for a setup, ports given.
-std::vector<std::string> simulatorArgs(const MatchSetup& setup, int player_port, int coach_port);
+std::vector<std::string> simulatorArgs(const MatchSetup& setup, const SimulatorPorts& ports);
 
 // Plays the match. The result names the files the programs left in setup.out_dir.
 MatchRun runMatch(const MatchSetup& setup);
