@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "lumo/audio/audio_memory.h"
-#include "lumo/audio/say_message_parser.h"
 #include "lumo/game/side_id.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
@@ -38,30 +36,8 @@ double staminaCost(const PlayerType& t) {
 KorvelCoach::KorvelCoach() : M_first_substituted(false) {
   // "(player_types " and eleven "(NN NNNNNNNNNNN)" with room to spare.
   M_player_types_message.reserve(256);
-  // Hearing: one audio memory shared by the world model and every say-message parser.
-  std::shared_ptr<lumo::AudioMemory> memory = std::make_shared<lumo::AudioMemory>();
-  mutableWorld().setAudioMemory(memory);
-
-  addSayMessageParser(std::make_shared<lumo::BallMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::PassMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::InterceptMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::GoalieMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::GoalieAndPlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::OffsideLineMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::DefenseLineMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::WaitRequestMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::PassRequestMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::DribbleMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::BallGoalieMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::OnePlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::TwoPlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::ThreePlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::SelfMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::TeammateMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::OpponentMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::BallPlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::StaminaMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::RecoveryMessageParser>(memory));
+  // Hearing: the standard say-message parsers, writing into the world model's audio memory.
+  addStandardSayMessageParsers();
 
   M_opponent_player_type_id.fill(0);
 }
@@ -254,7 +230,8 @@ void KorvelCoach::substituteTo(int unum, int type) {
   // is not refused.
   const bool unlimited_default = type == 0 && PlayerParam::instance().allowMultDefaultType();
   const std::vector<int>& available = world().availablePlayerTypeId();
-  if (!unlimited_default && std::find(available.begin(), available.end(), type) == available.end()) {
+  if (!unlimited_default &&
+      std::find(available.begin(), available.end(), type) == available.end()) {
     std::cerr << "***ERROR*** " << config().teamName() << " coach: "
               << " cannot change the player " << unum << " to type " << type << std::endl;
     return;

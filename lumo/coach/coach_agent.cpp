@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "lumo/audio/audio_memory.h"
+#include "lumo/audio/say_message_parser.h"
 #include "lumo/client/basic_client.h"
 #include "lumo/client/version.h"
 #include "lumo/coach/coach_agent_impl.h"
@@ -72,12 +73,7 @@ CoachAgent::CoachAgent() : M_impl(std::make_unique<Impl>(*this)) {
   M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
 }
 
-CoachAgent::~CoachAgent() {
-  // The debug logger outlives this agent: stop it from reading the clock destroyed with us.
-  if (M_config.debug()) {
-    dlog.setLogFlag(nullptr, 0, false);
-  }
-}
+CoachAgent::~CoachAgent() = default;
 
 const GlobalVisualSensor& CoachAgent::visualSensor() const { return M_impl->M_visual; }
 
@@ -85,6 +81,14 @@ const CoachAudioSensor& CoachAgent::audioSensor() const { return M_impl->M_audio
 
 bool CoachAgent::addSayMessageParser(std::shared_ptr<SayMessageParser> parser) {
   return M_impl->M_audio.addParser(std::move(parser));
+}
+
+int CoachAgent::addStandardSayMessageParsers() {
+  int added = 0;
+  for (auto& parser : standardSayMessageParsers(M_worldmodel.audioMemory())) {
+    added += addSayMessageParser(std::move(parser)) ? 1 : 0;
+  }
+  return added;
 }
 
 bool CoachAgent::removeSayMessageParser(char header) {
@@ -380,6 +384,7 @@ bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCur
     return false;
   }
   updateCurrentTime(cycle, by_see_global);
+  dlog.setTime(M_current_time);
   if (rest) {
     *rest = cursor;
   }
@@ -458,8 +463,7 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
 
   // No decision before the server has confirmed the registration: until its reply names our
   // side every command would go to the server's init port and be refused there.
-  if (M_worldmodel.ourSide() != NEUTRAL &&
-      M_impl->M_current_time != M_impl->M_last_decision_time &&
+  if (M_worldmodel.ourSide() != NEUTRAL && M_impl->M_current_time != M_impl->M_last_decision_time &&
       (M_impl->M_visual.time() == M_impl->M_current_time ||
        waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
     dlog.addText(Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
