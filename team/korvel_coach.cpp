@@ -230,8 +230,7 @@ void KorvelCoach::substituteTo(int unum, int type) {
   // is not refused.
   const bool unlimited_default = type == 0 && PlayerParam::instance().allowMultDefaultType();
   const std::vector<int>& available = world().availablePlayerTypeId();
-  if (!unlimited_default &&
-      std::find(available.begin(), available.end(), type) == available.end()) {
+  if (!unlimited_default && std::find(available.begin(), available.end(), type) == available.end()) {
     std::cerr << "***ERROR*** " << config().teamName() << " coach: "
               << " cannot change the player " << unum << " to type " << type << std::endl;
     return;

@@ -463,7 +463,8 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
 
   // No decision before the server has confirmed the registration: until its reply names our
   // side every command would go to the server's init port and be refused there.
-  if (M_worldmodel.ourSide() != NEUTRAL && M_impl->M_current_time != M_impl->M_last_decision_time &&
+  if (M_worldmodel.ourSide() != NEUTRAL &&
+      M_impl->M_current_time != M_impl->M_last_decision_time &&
       (M_impl->M_visual.time() == M_impl->M_current_time ||
        waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
     dlog.addText(Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
