@@ -126,7 +126,7 @@ class PlayerTypeAnalyzer {
     double max_dash_power = -1.0;
     double min_accel = 0.0;
     double max_decay = 1.0;
-    double min_move = 0.0;
+    double min_speed_max = 0.0;
   };
   SpeedBounds M_speed_bounds;
   // Per opponent in this step: 0 not yet looked at, 1 fits the motion law, -1 breaks it.

@@ -41,12 +41,38 @@ using lumo::RIGHT;
 using lumo_test::ViewPlayer;
 using testing::HasSubstr;
 
-// The farthest a player of type t may move in one step by the speed rule.
+double maxAccelOf(const PlayerType& t) {
+  return t.effortMax() * t.dashPowerRate() * lumo::ServerParam::instance().maxDashPower();
+}
+
+// The farthest a player of type t may move in one step, carrying prev_speed from the last
+// one: the server adds the dash to the carried velocity, caps the sum at player_speed_max,
+// adds noise of up to player_rand times that and moves the player by the result.
+double stepBound(const PlayerType& t, double prev_speed) {
+  const double rand = lumo::ServerParam::instance().playerRand();
+  return (1.0 + rand) * std::min(t.playerSpeedMax(), prev_speed + maxAccelOf(t));
+}
+
+// The runners of these tests show the smallest decay of the game's types.
+double runnerDecay();
+
+// The longest steady step d of a runner (showing runnerDecay() × d after each step) that a
+// player of type t can make, by the analyzer's two rules written out: the change of velocity
+// d − D·d is at most the dash plus the noise (up to player_rand / (1 − player_rand) of the
+// step shown, D·d / player_decay(t)), and the step is at most stepBound(t, D·d).
 double moveBound(const PlayerType& t) {
-  const lumo::ServerParam& sp = lumo::ServerParam::instance();
-  const double rand = sp.playerRand();
-  const double accel = t.effortMax() * t.dashPowerRate() * sp.maxDashPower();
-  return (rand + 1.0) * (t.realSpeedMax() * (rand + 1.0) * t.playerDecay() + accel);
+  const double rand = lumo::ServerParam::instance().playerRand();
+  const double D = runnerDecay();
+  const double accel = maxAccelOf(t);
+  double bound = (1.0 + rand) * t.playerSpeedMax();
+  const double coef = 1.0 - D - D / t.playerDecay() * rand / (1.0 - rand);
+  if (coef > 0.0) {
+    bound = std::min(bound, (accel + 0.0001) / coef);
+  }
+  if ((1.0 + rand) * D < 1.0) {
+    bound = std::min(bound, (1.0 + rand) * accel / (1.0 - (1.0 + rand) * D));
+  }
+  return bound;
 }
 
 // Type ids of the game sorted by a per-type value, ascending.
@@ -107,9 +133,8 @@ class PlayerTypeAnalyzerTest : public testing::Test {
 
 double decayOf(int id) { return PlayerTypeSet::instance().playerTypeMap().at(id).playerDecay(); }
 
-// The largest decay of the game's types: a runner showing it needs the least dash per step.
-double largestDecay() {
-  return typesBy([](const PlayerType& t) { return t.playerDecay(); }).back().first;
+double runnerDecay() {
+  return typesBy([](const PlayerType& t) { return t.playerDecay(); }).front().first;
 }
 
 // Opponent 5 runs d metres per step along x, far from everybody, and shows the velocity the
@@ -147,7 +172,7 @@ TEST_F(PlayerTypeAnalyzerTest, NoOpponentIsAnalysedBeforeItsTypeIsReportedChange
 TEST_F(PlayerTypeAnalyzerTest, OnlyConsecutiveStepsInAnUnchangedOpenPlayModeAreAnalysed) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds.front().first + bounds.back().first) / 2.0;
-  const double decay = largestDecay();
+  const double decay = runnerDecay();
   M_world->setPlayerType(RIGHT, 5, -1);
   EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(5));
 
@@ -181,7 +206,7 @@ TEST_F(PlayerTypeAnalyzerTest, LastRemainingTypeIsDeterminedOnceAndKept) {
   ASSERT_LT(bounds[bounds.size() - 2].first, bounds.back().first);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
-  const double decay = decayOf(fastest);
+  const double decay = runnerDecay();
 
   M_world->setPlayerType(RIGHT, 5, -1);
   playMode("play_on", 0);
@@ -225,7 +250,7 @@ TEST_F(PlayerTypeAnalyzerTest, TypeUsedUpByOneOpponentIsRuledOutForTheOthers) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
-  const double decay = decayOf(fastest);
+  const double decay = runnerDecay();
   M_world->setPlayerType(RIGHT, 5, -1);
   M_world->setPlayerType(RIGHT, 8, -1);
   M_world->setPlayerType(RIGHT, 9, -1);
@@ -238,6 +263,8 @@ TEST_F(PlayerTypeAnalyzerTest, TypeUsedUpByOneOpponentIsRuledOutForTheOthers) {
   see(2, runner(1, d, decay, others(1)));
   see(3, runner(2, d, decay, others(2)));
   EXPECT_EQ(fastest, M_world->playerTypeAnalyzer().playerTypeId(5));
+  // From the next view on, the type taken counts against pt_max for the others.
+  see(4, runner(3, d, decay, others(3)));
   EXPECT_EQ(1, opponentData(8).M_invalid_flags[static_cast<size_t>(fastest)]);
   EXPECT_EQ(1, opponentData(9).M_invalid_flags[static_cast<size_t>(fastest)]);
   EXPECT_EQ(1, ruledOut(9));
@@ -299,7 +326,7 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
   const auto bounds = typesBy(moveBound);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
-  const double decay = decayOf(fastest);
+  const double decay = runnerDecay();
   struct Case {
     const char* mode;
     bool analysed;
@@ -322,7 +349,7 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
 TEST_F(PlayerTypeAnalyzerTest, OpponentsNearOurPlayersOrOffTheFieldAreNotUsedBySpeedChecks) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds.front().first + bounds.back().first) / 2.0;
-  const double decay = largestDecay();
+  const double decay = runnerDecay();
   struct Case {
     const char* what;
     double y;  // where opponent 5 runs
@@ -364,14 +391,14 @@ TEST_F(PlayerTypeAnalyzerTest, StepsBreakingTheMotionLawAreTakenForCollisions) {
     const char* what;
     double shown;  // the velocity the view shows after the step, as a share of d
   };
-  const Case cases[] = {{"obeys the law", largestDecay()}, {"pushed back", -0.1 * largestDecay()}};
+  const Case cases[] = {{"obeys the law", runnerDecay()}, {"pushed back", -0.1 * runnerDecay()}};
   for (const Case& c : cases) {
     SetUp();
     M_world->setPlayerType(RIGHT, 5, -1);
     playMode("play_on", 0);
     const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
-    see(1, {mate, {'r', 5, -20 - d, -10, largestDecay() * d, 0, 0, 0, ""}});
-    see(2, {mate, {'r', 5, -20, -10, largestDecay() * d, 0, 0, 0, ""}});
+    see(1, {mate, {'r', 5, -20 - d, -10, runnerDecay() * d, 0, 0, 0, ""}});
+    see(2, {mate, {'r', 5, -20, -10, runnerDecay() * d, 0, 0, 0, ""}});
     EXPECT_EQ(0, ruledOut(5)) << c.what;
     see(3, {mate, {'r', 5, -20 + d, -10, c.shown * d, 0, 0, 0, ""}});
     const bool obeys = c.shown > 0;
@@ -432,8 +459,9 @@ TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
   const auto accels = typesBy(
       [&](const PlayerType& t) { return t.effortMax() * t.dashPowerRate() * sp.maxDashPower(); });
   ASSERT_LT(accels.front().first, accels.back().first);
-  // From standstill the player moves a and then shows the decayed speed a * 0.4; the move
-  // is within every type's reach, only the change of velocity tells the types apart.
+  // From standstill the player moves a and then shows the decayed speed a * 0.4: the change of
+  // velocity and, from standstill, the step itself (at most the dash with the noise on it)
+  // tell the types apart.
   const double a = accels.back().first;
   const double speed = a * 0.4;
   M_world->setPlayerType(RIGHT, 5, -1);
@@ -446,10 +474,9 @@ TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
   int ruled_out = 0;
   for (const auto& t : accels) {
     const PlayerType& type = PlayerTypeSet::instance().playerTypeMap().at(t.second);
-    ASSERT_LT(a, moveBound(type)) << "type " << t.second;
     // The noise of the step is at most rand / (1 - rand) of the step shown.
     const double allowed = speed / type.playerDecay() * rand / (1.0 - rand) + t.first + 0.0001;
-    const int expected = a > allowed ? 1 : 0;
+    const int expected = a > allowed || a > stepBound(type, 0.0) ? 1 : 0;
     ruled_out += expected;
     EXPECT_EQ(expected, opponentData(5).M_invalid_flags[static_cast<size_t>(t.second)])
         << "type " << t.second << " accel " << t.first;
@@ -614,17 +641,19 @@ std::vector<OpponentChange> replayGame14(bool motion_on) {
 }
 
 // Of the 13 opponent changes of the game, the analyzer alone (motion analysis off) determines
-// 7, all of them right; the six it leaves open at kick-off are never contradicted by what they
-// do within the bounds the noise allows (a step's noise may be up to player_rand / (1 -
-// player_rand) of the step shown). With the motion analysis on, the decay of their first clean
-// steps tells those apart too: all 13 are determined right, none before play resumed.
+// 11, all of them right (steps from a slow start show the dash of each type: a step is at most
+// the carried speed plus the dash, with the noise on it); the two it leaves open at kick-off are
+// never contradicted by what they do within the bounds the noise allows (a step's noise may be
+// up to player_rand / (1 - player_rand) of the step shown). With the motion analysis on, the decay
+// of their first clean steps tells those apart too: all 13 are determined right, none before play
+// resumed.
 TEST(PlayerTypeAnalyzerRealGameTest, DeterminesOpponentTypesOfTheRealGameRight) {
   struct Case {
     bool motion_on;
     std::vector<size_t> undetermined_lines;
     int right;
   };
-  const Case cases[] = {{false, {39, 170, 171, 173, 174, 175}, 7}, {true, {}, 13}};
+  const Case cases[] = {{false, {171, 174}, 11}, {true, {}, 13}};
   for (const Case& k : cases) {
     const std::vector<OpponentChange> changes = replayGame14(k.motion_on);
     ASSERT_EQ(13u, changes.size());
