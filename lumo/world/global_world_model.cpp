@@ -81,6 +81,7 @@ GlobalWorldModel::GlobalWorldModel()
   M_opponent_changed.fill(false);
   M_taken_source.fill(TypeAnalysis::ANALYZER);
   M_opponent_withdrawals.fill(0);
+  M_opponent_withdrawn.fill(false);
   M_analyzer_type.fill(0);
   M_motion_type.fill(-1);
   M_type_determinations.reserve(TYPE_DETERMINATION_CAPACITY);
@@ -359,6 +360,7 @@ void GlobalWorldModel::recordDetermination(TypeAnalysis source, int unum, int ty
 void GlobalWorldModel::takeType(TypeAnalysis source, int unum, int type) {
   const std::size_t i = static_cast<std::size_t>(unum - 1);
   M_opponent_change_pending[i] = false;
+  M_opponent_withdrawn[i] = false;
   M_taken_source[i] = source;
   theirs().M_player_type_id[i] = type;
   theirs().M_type_use.setType(unum, type);
@@ -373,6 +375,7 @@ void GlobalWorldModel::withdrawType(int unum) {
             << " type = " << entry << std::endl;
   recordDetermination(M_taken_source[i], unum, entry, false, true);
   ++M_opponent_withdrawals[i];
+  M_opponent_withdrawn[i] = true;
   entry = -1;
   theirs().M_type_use.setType(unum, -1);
   M_opponent_change_pending[i] = true;
@@ -396,6 +399,10 @@ PlayerTypeUse::When GlobalWorldModel::changeTime() const {
   // The kick-off's assignment comes just before the kick-off is announced.
   return M_game_mode.type() == GameMode::BeforeKickOff ? PlayerTypeUse::When::BEFORE_KICK_OFF
                                                        : PlayerTypeUse::When::AT_KICK_OFF;
+}
+
+bool GlobalWorldModel::opponentTypeWithdrawn(int unum) const {
+  return validUnum(unum) && M_opponent_withdrawn[static_cast<std::size_t>(unum - 1)];
 }
 
 int GlobalWorldModel::opponentTypeWithdrawals(int unum) const {
@@ -504,6 +511,9 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   SideState& state = sideState(side);
   state.M_player_type_id[index] = type;
   state.M_type_use.change(unum, changeTime(), type);
+  if (side != M_our_side) {
+    M_opponent_withdrawn[index] = false;
+  }
   if (M_time.cycle() > 0) {
     ++state.M_substitute_count;
   }

@@ -146,6 +146,9 @@ class GlobalWorldModel {
   // How often a type the model had taken for opponent unum (1..11) was withdrawn; 0 for a bad
   // number.
   int opponentTypeWithdrawals(int unum) const;
+  // Whether the type of opponent unum (1..11) is unknown because the model withdrew the one it
+  // had taken (not because of a change notice): the players were told a wrong type.
+  bool opponentTypeWithdrawn(int unum) const;
   // The types each team has used, as the simulator counts them for pt_max.
   const PlayerTypeUse& opponentTypeUse() const { return theirs().M_type_use; }
   const PlayerTypeUse& ourTypeUse() const { return ours().M_type_use; }
@@ -234,6 +237,7 @@ class GlobalWorldModel {
   std::array<bool, 11> M_opponent_changed;      // a change notice came (or was inferred)
   std::array<TypeAnalysis, 11> M_taken_source;  // the analysis whose type was taken
   std::array<int, 11> M_opponent_withdrawals;
+  std::array<bool, 11> M_opponent_withdrawn;  // see opponentTypeWithdrawn
   std::array<int, 11> M_analyzer_type;
   std::array<int, 11> M_motion_type;
   std::vector<TypeDetermination> M_type_determinations;

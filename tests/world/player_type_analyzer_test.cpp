@@ -484,6 +484,54 @@ TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
   EXPECT_GT(ruled_out, 0);
 }
 
+// A number as the server prints it in a view: six significant digits.
+double printed(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%g", v);
+  return std::stod(buf);
+}
+
+// A sprint of eight full dashes along x from standstill, with the noise of every step all
+// along the dash (the most it can add): the server caps the carried velocity plus the dash at
+// player_speed_max, adds the noise and moves the player by the result, and the noisy velocity
+// is what decays into the next step. So the steps grow past those of the noise-free top speed,
+// up to (1 + player_rand) × min(player_speed_max, carried speed + dash). No type is ruled out
+// by its own sprint; the bound that took the noise-free top speed (real_speed_max) times
+// (1 + player_rand) × player_decay plus the dash, all times (1 + player_rand), is beaten by
+// some.
+TEST_F(PlayerTypeAnalyzerTest, SprintWithTheNoiseAlongTheDashKeepsTheSprintersType) {
+  const double rand = lumo::ServerParam::instance().playerRand();
+  int beyond_old_bound = 0;
+  for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
+    const int id = entry.first;
+    const PlayerType& t = entry.second;
+    if (id < 0 || id >= lumo::PlayerParam::instance().playerTypes()) {
+      continue;
+    }
+    SetUp();
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    double x = -20.0;
+    double carried = 0.0;
+    double last_step = 0.0;
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    see(1, {mate, {'r', 5, x, -10, 0, 0, 0, 0, ""}});
+    for (int dash = 1; dash <= 8; ++dash) {
+      const double u = std::min(t.playerSpeedMax(), carried + maxAccelOf(t));
+      last_step = (1.0 + rand) * u;
+      EXPECT_LE(last_step, stepBound(t, carried) + 1.0e-12);
+      x += last_step;
+      carried = t.playerDecay() * last_step;
+      see(1 + dash, {mate, {'r', 5, printed(x), -10, printed(carried), 0, 0, 0, ""}});
+    }
+    EXPECT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(id)]) << "type " << id;
+    const double old_bound =
+        (1.0 + rand) * (t.realSpeedMax() * (1.0 + rand) * t.playerDecay() + maxAccelOf(t));
+    beyond_old_bound += last_step > old_bound ? 1 : 0;
+  }
+  EXPECT_GT(beyond_old_bound, 0);
+}
+
 // Players of each type run, turn, kick and tackle exactly as the server moves them (without
 // noise): the analyzer never rules out the true type, and rules out others on the way.
 TEST_F(PlayerTypeAnalyzerTest, MotionOfEachTypeNeverRulesOutThatType) {
