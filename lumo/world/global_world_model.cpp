@@ -272,8 +272,8 @@ PlayerTypeUse::TypeMask GlobalWorldModel::motionTypes(int unum) const {
   if (!M_motion_type_analysis_on || !M_opponent_changed[static_cast<std::size_t>(unum - 1)]) {
     return ALL_TYPES;
   }
-  const TypeMask possible = M_motion_type_analysis.possibleTypes(unum);
-  return possible != 0 ? possible : ALL_TYPES;
+  const TypeMask physical = M_motion_type_analysis.physicalTypes(unum);
+  return physical != 0 ? physical : ALL_TYPES;
 }
 
 void GlobalWorldModel::judgeOpponentType(int unum) {
@@ -413,6 +413,10 @@ void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time
   if (M_motion_type_analysis_on && mode.type() == GameMode::GoalieCatch &&
       mode.side() == oppositeSide(M_our_side)) {
     M_motion_type_analysis.goalieCaught(time.cycle());
+    // The catch may have ruled out the goalie's type: judged before the next decision.
+    for (int unum = 1; unum <= 11; ++unum) {
+      judgeOpponentType(unum);
+    }
   }
   if (M_game_mode.type() != GameMode::PlayOn && mode.type() == GameMode::PlayOn) {
     M_last_playon_start = time.cycle();

@@ -196,8 +196,9 @@ class GlobalWorldModel {
   // pinned that no analysis has ruled out, withdraws a taken type one rules out, and
   // restarts the opponent when the motion contradicts the type believed.
   void judgeOpponentType(int unum);
-  // The types each analysis still allows for opponent unum (every type when it knows
-  // nothing of the player).
+  // The types each analysis's evidence of the motion still allows for opponent unum (every
+  // type when it knows nothing of the player). The pt_max rule is not in them: it is what
+  // the model knows of the types, and an analysis may find that wrong.
   PlayerTypeUse::TypeMask analyzerTypes(int unum) const;
   PlayerTypeUse::TypeMask motionTypes(int unum) const;
   void recordDetermination(TypeAnalysis source, int unum, int type, bool taken, bool withdrawal);

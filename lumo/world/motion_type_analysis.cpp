@@ -100,6 +100,11 @@ void MotionTypeAnalysis::reset(int unum) {
   M_contradicted &= ~unumBit(unum);
 }
 
+MotionTypeAnalysis::TypeMask MotionTypeAnalysis::physicalTypes(int unum) const {
+  return validUnum(unum) && M_opponents[indexOf(unum)].changed ? M_opponents[indexOf(unum)].physical
+                                                               : 0;
+}
+
 int MotionTypeAnalysis::stepsRead(int unum) const {
   return validUnum(unum) ? M_opponents[indexOf(unum)].steps_read : 0;
 }

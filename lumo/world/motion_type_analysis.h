@@ -80,6 +80,8 @@ class MotionTypeAnalysis {
   bool contradicted(int unum) const;
   // The types opponent unum may still have (bit t for type t); 0 if never changed.
   TypeMask possibleTypes(int unum) const;
+  // Of those, before the pt_max rule: the types its motion allows.
+  TypeMask physicalTypes(int unum) const;
   // How often the evidence left no type for some opponent and its set started again.
   int restartCount() const { return M_restart_count; }
   // The steps of opponent unum since its change that were long enough, in a usable play

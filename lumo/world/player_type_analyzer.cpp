@@ -225,14 +225,6 @@ void PlayerTypeAnalyzer::analyze() {
     if (d->M_type != -1 || d->M_referee_moved) {
       continue;
     }
-    // The types the simulator would have refused for the change (pt_max, as it counts).
-    const PlayerTypeUse::TypeMask excluded = use.excludedFor(p->unum());
-    for (std::size_t id = 0; id < d->M_invalid_flags.size() && id < 64; ++id) {
-      if ((excluded >> id) & 1) {
-        d->M_invalid_flags[id] = 1;
-      }
-    }
-
     const int ruled_out = static_cast<int>(std::count_if(
         d->M_invalid_flags.begin(), d->M_invalid_flags.end(), [](int flag) { return flag != 0; }));
     if (ruled_out == n) {
@@ -240,15 +232,41 @@ void PlayerTypeAnalyzer::analyze() {
                 << " Coach: no player type for opponent " << p->unum() << ". restart analysis."
                 << std::endl;
       d->setUnknownType();
-    } else if (n > 0 && ruled_out == n - 1) {
-      const auto it = std::find(d->M_invalid_flags.begin(), d->M_invalid_flags.end(), 0);
-      const int type = static_cast<int>(it - d->M_invalid_flags.begin());
-      // The world model prints the determination it takes, from this analyzer or another;
-      // once taken, the type counts against pt_max for the others (PlayerTypeUse).
+      continue;
+    }
+    // Of the types the motion leaves, those the simulator would have refused for the change
+    // (pt_max as it counts, PlayerTypeUse) are out, unless that leaves none: then the types
+    // the model knows are wrong somewhere, and the motion decides alone. The flags keep what
+    // the motion showed.
+    const int type = remainingType(*d, use.excludedFor(p->unum()));
+    if (type >= 0) {
+      // The world model prints the determination it takes, from this analyzer or another.
       d->M_type = type;
       ++M_opponent_type_used_count[static_cast<std::size_t>(type)];
     }
   }
+}
+
+int PlayerTypeAnalyzer::remainingType(const Data& d, std::uint64_t excluded) {
+  int first = -1;
+  int count = 0;
+  int first_allowed = -1;
+  int allowed = 0;
+  for (std::size_t id = 0; id < d.M_invalid_flags.size(); ++id) {
+    if (d.M_invalid_flags[id] != 0) {
+      continue;
+    }
+    first = first < 0 ? static_cast<int>(id) : first;
+    ++count;
+    if (id >= 64 || ((excluded >> id) & 1) == 0) {
+      first_allowed = first_allowed < 0 ? static_cast<int>(id) : first_allowed;
+      ++allowed;
+    }
+  }
+  if (allowed > 0) {
+    return allowed == 1 ? first_allowed : -1;
+  }
+  return count == 1 ? first : -1;
 }
 
 void PlayerTypeAnalyzer::checkTurn() {

@@ -245,30 +245,35 @@ TEST_F(PlayerTypeAnalyzerTest, NoTypeLeftRestartsTheAnalysis) {
   EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(5));
 }
 
+// Opponent 5 runs as only the fastest type can and is determined; opponent 8, changed too, then
+// runs as only the two fastest can: with pt_max 1 the fastest is used up, so 8 has the second.
+// Its flags keep what its motion showed.
 TEST_F(PlayerTypeAnalyzerTest, TypeUsedUpByOneOpponentIsRuledOutForTheOthers) {
   ASSERT_EQ(1, lumo::PlayerParam::instance().ptMax());
   const auto bounds = typesBy(moveBound);
-  const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
-  const int fastest = bounds.back().second;
+  const size_t n = bounds.size();
+  ASSERT_LT(bounds[n - 3].first, bounds[n - 2].first);
+  ASSERT_LT(bounds[n - 2].first, bounds[n - 1].first);
+  const double d = (bounds[n - 2].first + bounds[n - 1].first) / 2.0;
+  const double d8 = (bounds[n - 3].first + bounds[n - 2].first) / 2.0;
+  const int fastest = bounds[n - 1].second;
+  const int second = bounds[n - 2].second;
   const double decay = runnerDecay();
   M_world->setPlayerType(RIGHT, 5, -1);
   M_world->setPlayerType(RIGHT, 8, -1);
-  M_world->setPlayerType(RIGHT, 9, -1);
-  const auto others = [decay](int step) {
-    return std::vector<ViewPlayer>{{'r', 8, 20 + step * 0.2, 20, decay * 0.2, 0, 0, 0, ""},
-                                   {'r', 9, 20, -20, 0, 0, 0, 0, ""}};
+  const auto eight = [&](int step) {
+    return std::vector<ViewPlayer>{{'r', 8, 20 + step * d8, 20, decay * d8, 0, 0, 0, ""}};
   };
   playMode("play_on", 0);
-  see(1, runner(0, d, decay, others(0)));
-  see(2, runner(1, d, decay, others(1)));
-  see(3, runner(2, d, decay, others(2)));
-  EXPECT_EQ(fastest, M_world->playerTypeAnalyzer().playerTypeId(5));
-  // From the next view on, the type taken counts against pt_max for the others.
-  see(4, runner(3, d, decay, others(3)));
-  EXPECT_EQ(1, opponentData(8).M_invalid_flags[static_cast<size_t>(fastest)]);
-  EXPECT_EQ(1, opponentData(9).M_invalid_flags[static_cast<size_t>(fastest)]);
-  EXPECT_EQ(1, ruledOut(9));
-  EXPECT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(fastest)]);
+  see(1, runner(0, d, decay, {{'r', 8, 20, 20, 0, 0, 0, 0, ""}}));
+  see(2, runner(1, d, decay, {{'r', 8, 20, 20, 0, 0, 0, 0, ""}}));
+  see(3, runner(2, d, decay, {{'r', 8, 20, 20, 0, 0, 0, 0, ""}}));
+  EXPECT_EQ(fastest, M_world->playerTypeId(RIGHT, 5));
+  see(4, runner(3, d, decay, eight(0)));
+  see(5, runner(4, d, decay, eight(1)));
+  EXPECT_EQ(second, M_world->playerTypeAnalyzer().playerTypeId(8));
+  EXPECT_EQ(second, M_world->playerTypeId(RIGHT, 8));
+  EXPECT_EQ(0, opponentData(8).M_invalid_flags[static_cast<size_t>(fastest)]);
 }
 
 TEST_F(PlayerTypeAnalyzerTest, KickFromAfarRulesOutTypesWithSmallerKickableAreas) {

@@ -157,6 +157,34 @@ TEST_F(TypeVerdictTest, AMissedKickBesideAnotherMoverOfTheBallRulesNothingOut) {
   }
 }
 
+// pt_max 1. Opponent 2 held type 1 from before the kick-off and opponent 6 type 3; after the
+// kick-off opponent 2 was changed to type 5, and then opponent 6 was changed. Types 1 and 3
+// (decays 0.441032 and 0.440913) both fit the short step opponent 6 makes: by the simulator's
+// counts both are used up (a type left stays used), so pt_max cannot pin either, and nothing is
+// named. A step only type 3 fits is then believed: the counts the coach knows must be wrong.
+TEST_F(TypeVerdictTest, TypesUsedBeforeAndLeftNeverComeBack) {
+  ASSERT_EQ(1, lumo::PlayerParam::instance().ptMax());
+  playMode("before_kick_off", 0);
+  M_world->setPlayerType(RIGHT, 2, 1);
+  M_world->setPlayerType(RIGHT, 6, 3);
+  playMode("play_on", 1);
+  const ViewPlayer two{'r', 2, 20, 20, 0, 0, 0, 0, ""};
+  const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+  see(100, {mate, two, {'r', 6, -40, -10, 0, 0, 0, 0, ""}});
+  M_world->setPlayerType(RIGHT, 2, 5);
+  M_world->setPlayerType(RIGHT, 6, -1);
+  const double between = (type(1).playerDecay() + type(3).playerDecay()) / 2.0;
+  see(101, {mate, two, {'r', 6, -40, -10, 0, 0, 0, 0, ""}});
+  see(102, {mate, two, {'r', 6, -40, -10, 0, 0, 0, 0, ""}});
+  EXPECT_EQ("", see(103, {mate, two, {'r', 6, -40.3, -10, printed(-0.3 * between), 0, 0, 0, ""}}));
+  const std::uint64_t both = (std::uint64_t(1) << 1) | (std::uint64_t(1) << 3);
+  EXPECT_EQ(both, M_world->motionTypeAnalysis().possibleTypes(6) & both);
+  EXPECT_EQ(-1, M_world->playerTypeId(RIGHT, 6));
+  const double d3 = type(3).playerDecay();
+  EXPECT_EQ("[104, 0] LEFT_T Coach: determined opponent 6 type = 3\n",
+            see(104, {mate, two, {'r', 6, -40.9, -10, printed(-0.6 * d3), 0, 0, 0, ""}}));
+}
+
 // ---------------------------------------------------------------------------------------
 // The real game with one change notice taken out of the coach's transcript, as if its
 // datagram had been lost. The player's clean steps soon rule out the type the coach believes:
