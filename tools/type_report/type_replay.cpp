@@ -413,6 +413,7 @@ AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::s
       continue;
     }
     ++result.announcements;
+    result.lines.push_back(line);
     for (const auto& named : announcedTypes(line.c_str() + at + marker.size())) {
       if (named.second < 0) {
         continue;  // unknown: no claim

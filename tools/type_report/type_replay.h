@@ -98,6 +98,8 @@ struct AnnouncementOutcome {
   // Named types that were not the player's type at that cycle but were within a cycle of a true
   // change of the player (the announcement raced the change): counted apart, not wrong.
   int raced = 0;
+  // Every announcement line, in order.
+  std::vector<std::string> lines;
 };
 
 // Runs the korvel_coach program at coach_path in offline mode on a copy of the log (the team
