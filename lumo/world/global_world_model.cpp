@@ -268,6 +268,19 @@ PlayerTypeUse::TypeMask GlobalWorldModel::analyzerTypes(int unum) const {
   return allowed;
 }
 
+bool GlobalWorldModel::analyzerAllows(int unum, int type) const {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  if (!M_opponent_changed[i] || type < 0) {
+    return true;
+  }
+  const PlayerTypeAnalyzer::Data& d = M_player_type_analyzer.opponentData()[i];
+  if (d.M_type >= 0) {
+    return d.M_type == type || d.M_type >= PlayerTypeUse::MAX_TYPES;
+  }
+  const std::size_t t = static_cast<std::size_t>(type);
+  return t >= d.M_invalid_flags.size() || d.M_invalid_flags[t] == 0;
+}
+
 PlayerTypeUse::TypeMask GlobalWorldModel::motionTypes(int unum) const {
   if (!M_motion_type_analysis_on || !M_opponent_changed[static_cast<std::size_t>(unum - 1)]) {
     return ALL_TYPES;
@@ -304,7 +317,7 @@ void GlobalWorldModel::judgeOpponentType(int unum) {
   } else if (M_opponent_changed[i]) {
     // A taken type that an analysis rules out now is withdrawn; the analysis that had named
     // it starts again, the other keeps its evidence.
-    if (entry >= 0 && ((analyzerTypes(unum) & motionTypes(unum) & typeBit(entry)) == 0)) {
+    if (entry >= 0 && (!analyzerAllows(unum, entry) || (motionTypes(unum) & typeBit(entry)) == 0)) {
       const int wrong = entry;
       withdrawType(unum);
       if (analyzer == wrong) {

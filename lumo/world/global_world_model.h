@@ -200,6 +200,7 @@ class GlobalWorldModel {
   // type when it knows nothing of the player). The pt_max rule is not in them: it is what
   // the model knows of the types, and an analysis may find that wrong.
   PlayerTypeUse::TypeMask analyzerTypes(int unum) const;
+  bool analyzerAllows(int unum, int type) const;
   PlayerTypeUse::TypeMask motionTypes(int unum) const;
   void recordDetermination(TypeAnalysis source, int unum, int type, bool taken, bool withdrawal);
   // Stores the type for the opponent's change and prints the determination line.

@@ -96,6 +96,7 @@ void MotionTypeAnalysis::reset(int unum) {
   o.physical = M_all_types;
   o.possible = M_all_types;
   o.steps_read = 0;
+  o.settled = false;
   M_analysing |= unumBit(unum);
   M_contradicted &= ~unumBit(unum);
 }
@@ -166,6 +167,7 @@ void MotionTypeAnalysis::refreshTypes() {
   for (Opponent& o : M_opponents) {
     o.physical &= M_all_types;
     o.possible &= M_all_types;
+    o.settled = false;
   }
 }
 
@@ -426,6 +428,16 @@ void MotionTypeAnalysis::goalieCaught(long cycle) {
 }
 
 void MotionTypeAnalysis::settle(int unum, Opponent* o, TypeMask out) {
+  const PlayerTypeUse& use = M_world.opponentTypeUse();
+  const PlayerParam& pp = PlayerParam::instance();
+  if ((o->physical & out) == 0 && o->settled && o->use_revision == use.revision() &&
+      o->pt_max == pp.ptMax() && o->mult_default == pp.allowMultDefaultType()) {
+    return;  // nothing new: most steps of a player already determined
+  }
+  o->use_revision = use.revision();
+  o->pt_max = pp.ptMax();
+  o->mult_default = pp.allowMultDefaultType();
+  o->settled = true;
   o->physical &= ~out;
   if (o->physical == 0) {
     // The evidence was misread somewhere, or the player was changed unheard: start again
@@ -437,7 +449,7 @@ void MotionTypeAnalysis::settle(int unum, Opponent* o, TypeMask out) {
   }
   // The pt_max rule narrows what the motion allows, but never to nothing: then the types the
   // world model knows are wrong somewhere, and the motion decides alone.
-  const TypeMask allowed = o->physical & ~M_world.opponentTypeUse().excludedFor(unum);
+  const TypeMask allowed = o->physical & ~use.excludedFor(unum);
   o->possible = allowed != 0 ? allowed : o->physical;
   const int before = o->type;
   o->type = (o->possible & (o->possible - 1)) == 0 ? lowestType(o->possible) : -1;

@@ -96,6 +96,11 @@ class MotionTypeAnalysis {
     TypeMask physical = 0;  // the types the motion allows
     TypeMask possible = 0;  // of those, the ones pt_max allows (all of them if it allows none)
     int steps_read = 0;     // see stepsRead
+    // What possible was last worked out from: the pt_max counts' revision and settings.
+    std::uint32_t use_revision = 0;
+    int pt_max = -1;
+    bool mult_default = false;
+    bool settled = false;  // possible is up to date with physical
   };
   // What the last view showed of one opponent.
   struct Seen {

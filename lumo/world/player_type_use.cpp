@@ -37,6 +37,7 @@ void PlayerTypeUse::setType(int unum, int type) {
 }
 
 void PlayerTypeUse::recount() {
+  ++M_revision;
   M_used = M_replaced;
   M_held.fill(0);
   M_at_kick_off.fill(0);
@@ -57,22 +58,38 @@ void PlayerTypeUse::recount() {
       ++M_used[static_cast<std::size_t>(at_kick_off)];
     }
   }
+  const PlayerParam& pp = PlayerParam::instance();
+  M_excluded_pt_max = pp.ptMax();
+  M_excluded_mult_default = pp.allowMultDefaultType();
+  M_excluded_types = pp.playerTypes();
+  for (int unum = 1; unum <= 11; ++unum) {
+    M_excluded[static_cast<std::size_t>(unum - 1)] =
+        computeExcluded(unum, M_excluded_pt_max, M_excluded_mult_default, M_excluded_types);
+  }
 }
 
 PlayerTypeUse::TypeMask PlayerTypeUse::excludedFor(int unum) const {
   if (!validUnum(unum)) {
     return 0;
   }
+  const PlayerParam& pp = PlayerParam::instance();
+  if (pp.ptMax() == M_excluded_pt_max && pp.allowMultDefaultType() == M_excluded_mult_default &&
+      pp.playerTypes() == M_excluded_types) {
+    return M_excluded[static_cast<std::size_t>(unum - 1)];
+  }
+  return computeExcluded(unum, pp.ptMax(), pp.allowMultDefaultType(), pp.playerTypes());
+}
+
+PlayerTypeUse::TypeMask PlayerTypeUse::computeExcluded(int unum, int pt_max, bool mult_default,
+                                                       int types) const {
   const Player& p = M_players[static_cast<std::size_t>(unum - 1)];
   if (p.when == When::NEVER) {
     return 0;
   }
-  const PlayerParam& pp = PlayerParam::instance();
-  const int pt_max = pp.ptMax();
-  const int n = std::min(pp.playerTypes(), MAX_TYPES);
+  const int n = std::min(types, MAX_TYPES);
   TypeMask out = 0;
   for (int t = 0; t < n; ++t) {
-    if (t == 0 && pp.allowMultDefaultType()) {
+    if (t == 0 && mult_default) {
       continue;
     }
     const std::size_t i = static_cast<std::size_t>(t);

@@ -55,6 +55,9 @@ class PlayerTypeUse {
   // The used count of type as far as known (after the kick-off), and the players holding it.
   int usedCount(int type) const;
   int heldCount(int type) const;
+  // Grows with every change of what is known; the answers stay the same while it does not
+  // (and pt_max and allow_mult_default_type stay).
+  std::uint32_t revision() const { return M_revision; }
 
  private:
   // The latest change of each player and the type it held at the kick-off's assignment.
@@ -64,6 +67,7 @@ class PlayerTypeUse {
     int kick_off_type = -1;  // held at the assignment, -1 when not known or never changed
   };
   void recount();
+  TypeMask computeExcluded(int unum, int pt_max, bool mult_default, int types) const;
   static bool known(int type) { return 0 <= type && type < MAX_TYPES; }
 
   std::array<Player, 11> M_players;
@@ -73,6 +77,12 @@ class PlayerTypeUse {
   std::array<int, MAX_TYPES> M_used;
   std::array<int, MAX_TYPES> M_held;
   std::array<int, MAX_TYPES> M_at_kick_off;  // held at the assignment
+  std::uint32_t M_revision = 0;
+  // excludedFor of each player, worked out by recount with these parameters.
+  std::array<TypeMask, 11> M_excluded;
+  int M_excluded_pt_max = -1;
+  bool M_excluded_mult_default = false;
+  int M_excluded_types = -1;
 };
 
 }  // namespace lumo
