@@ -230,7 +230,8 @@ void KorvelCoach::substituteTo(int unum, int type) {
   // is not refused.
   const bool unlimited_default = type == 0 && PlayerParam::instance().allowMultDefaultType();
   const std::vector<int>& available = world().availablePlayerTypeId();
-  if (!unlimited_default && std::find(available.begin(), available.end(), type) == available.end()) {
+  if (!unlimited_default &&
+      std::find(available.begin(), available.end(), type) == available.end()) {
     std::cerr << "***ERROR*** " << config().teamName() << " coach: "
               << " cannot change the player " << unum << " to type " << type << std::endl;
     return;
@@ -255,7 +256,8 @@ void KorvelCoach::sayPlayerTypes() {
     const int id = world().playerTypeId(their_side, unum);
     if (id != ids[unum - 1]) {
       ids[unum - 1] = id;
-      if (id != -1) {
+      // A withdrawn type was wrong: the players must hear that it is unknown again.
+      if (id != -1 || world().opponentTypeWithdrawn(unum)) {
         ++changes;
       }
     }
