@@ -7,14 +7,17 @@ namespace practice_team {
 void StaminaTracker::update(double stamina, double effort, double capacity,
                             const PlayerTypeInfo& type) {
   if (M_known) {
-    // What the simulator added at the end of the cycle had recovery stayed as it was.
-    double inc = M_recovery * type.stamina_inc_max;
+    // What the simulator added at the end of the cycle, with recovery kept or lowered first.
+    double inc_kept = M_recovery * type.stamina_inc_max;
+    double inc_lowered =
+        std::max(M_param.recover_min, M_recovery - M_param.recover_dec) * type.stamina_inc_max;
     if (M_param.stamina_capacity >= 0.0 && M_capacity >= 0.0) {
-      inc = std::min(inc, M_capacity);
+      inc_kept = std::min(inc_kept, M_capacity);
+      inc_lowered = std::min(inc_lowered, M_capacity);
     }
-    // Lowering recovery would have added recover_dec × stamina_inc_max less: the middle of the
-    // two is the edge between the cases.
-    const double after_dash = stamina - inc + 0.5 * M_param.recover_dec * type.stamina_inc_max;
+    // The stamina after the dash is the reported one less the addition; the two cases differ
+    // by a tenth of a unit at most, and the middle between them is taken as the edge.
+    const double after_dash = stamina - 0.5 * (inc_kept + inc_lowered);
     if (after_dash <= M_param.recover_dec_thr * M_param.stamina_max &&
         M_recovery > M_param.recover_min) {
       M_recovery = std::max(M_param.recover_min, M_recovery - M_param.recover_dec);
