@@ -56,6 +56,7 @@ struct Scenario {
   int version = 14;
   int pt_max = 1;
   std::vector<Case> cases;
+  std::vector<std::string> server_params = {};  // NAME=VALUE of server_param
 };
 
 // What one server answered.
@@ -115,6 +116,10 @@ std::vector<Case> table(int version, bool compression) {
   add(BEFORE_KICK_OFF, "(say (freeform \"hi!\"))");
   add(BEFORE_KICK_OFF, long_say);
   add(BEFORE_KICK_OFF, "(say hello)");
+  add(BEFORE_KICK_OFF, "(say (freeform \"two\"))");
+  add(BEFORE_KICK_OFF, "(say (freeform \"three\"))");
+  add(BEFORE_KICK_OFF, "(say (freeform \"four\"))");
+  add(BEFORE_KICK_OFF, "(say (meta (ver 8)))");
   // Team graphic.
   add(BEFORE_KICK_OFF, tile(0, 0));
   add(BEFORE_KICK_OFF, tile(40, 9));
@@ -170,6 +175,25 @@ std::vector<Case> untouchedTable() {
         "(change_player_type 5 17)", "(change_player_type 1 11)"}) {
     add(HALF_TIME, c);
   }
+  return t;
+}
+
+// The protocols before 7: say is free text, no terminator warning.
+std::vector<Case> oldProtocolTable() {
+  std::vector<Case> t;
+  const auto add = [&t](Moment m, const std::string& command) { t.push_back({m, z(command)}); };
+  for (const char* c : {"(say hello coach)", "(say (freeform \"x\"))", "(say)", "(say !!)",
+                        "(change_player_type 2 5)", "(team_names)"}) {
+    add(BEFORE_KICK_OFF, c);
+  }
+  t.push_back({BEFORE_KICK_OFF, "(check_ball)"});  // no zero byte
+  for (const char* c : {"(say hello)", "(change_player_type 2 6)"}) {
+    add(PLAY_ON, c);
+  }
+  for (const char* c : {"(say half time)", "(change_player_type 3 11)"}) {
+    add(HALF_TIME, c);
+  }
+  add(END, "(say the end)");
   return t;
 }
 
@@ -342,8 +366,12 @@ Outcome onSimulator(const std::string& simulator, const Scenario& sc) {
   }
   const std::string team = std::string(LUMO_BINARY_DIR) + "/practice_team";
   real_match::Process server, left, right;
-  if (!server.start(real_match::simulatorArgs(s, ports), dir.path() + "/server_out.txt",
-                    dir.path() + "/server_err.txt", dir.path(), {"HOME=" + dir.path()})) {
+  std::vector<std::string> args = real_match::simulatorArgs(s, ports);
+  for (const std::string& p : sc.server_params) {
+    args.push_back("server::" + p);
+  }
+  if (!server.start(args, dir.path() + "/server_out.txt", dir.path() + "/server_err.txt",
+                    dir.path(), {"HOME=" + dir.path()})) {
     out.failure = "the simulator did not start";
     return out;
   }
@@ -372,33 +400,45 @@ Outcome onSimulator(const std::string& simulator, const Scenario& sc) {
 Outcome onPracticeServer(const Scenario& sc) {
   Outcome out;
   lumo_test::ScratchDir dir;
-  const int port = real_match::freeUdpPort();
   real_match::Process server;
-  const std::vector<std::string> args = {std::string(LUMO_BINARY_DIR) + "/practice_server",
-                                         "--port",
-                                         std::to_string(port),
-                                         "--team-l",
-                                         LEFT,
-                                         "--team-r",
-                                         RIGHT,
-                                         "--half-time",
-                                         std::to_string(HALF_SECONDS),
-                                         "--kick-off-wait",
-                                         std::to_string(KICK_OFF_WAIT),
-                                         "--half-time-wait",
-                                         std::to_string(KICK_OFF_WAIT),
-                                         "--game-over-wait",
-                                         std::to_string(GAME_OVER_WAIT),
-                                         "--opponent-subs",
-                                         "",
-                                         "--say-every",
-                                         "0",
-                                         "--param",
-                                         "pt_max=" + std::to_string(sc.pt_max)};
+  std::vector<std::string> args = {std::string(LUMO_BINARY_DIR) + "/practice_server",
+                                   "--port",
+                                   "0",
+                                   "--team-l",
+                                   LEFT,
+                                   "--team-r",
+                                   RIGHT,
+                                   "--half-time",
+                                   std::to_string(HALF_SECONDS),
+                                   "--kick-off-wait",
+                                   std::to_string(KICK_OFF_WAIT),
+                                   "--half-time-wait",
+                                   std::to_string(KICK_OFF_WAIT),
+                                   "--game-over-wait",
+                                   std::to_string(GAME_OVER_WAIT),
+                                   "--opponent-subs",
+                                   "",
+                                   "--say-every",
+                                   "0",
+                                   "--param",
+                                   "pt_max=" + std::to_string(sc.pt_max)};
+  for (const std::string& p : sc.server_params) {
+    args.insert(args.end(), {"--param", p});
+  }
   if (!server.start(args, dir.path() + "/out.txt", dir.path() + "/err.txt", dir.path())) {
     out.failure = "the practice server did not start";
     return out;
   }
+  // Port 0: the server takes a free port and names it, so that servers side by side never
+  // meet on one.
+  const std::string err = dir.path() + "/err.txt";
+  const std::string key = "listening on 127.0.0.1:";
+  if (!real_match::waitForText(err, key, 10000)) {
+    out.failure = "the practice server did not listen";
+    return out;
+  }
+  const std::string said = lumo_test::readWholeFile(err);
+  const int port = std::atoi(said.c_str() + said.find(key) + key.size());
   coach(port, sc, &out);
   if (server.wait(10000) < 0) {
     server.signal(SIGKILL);
@@ -448,9 +488,14 @@ TEST(DifferentialTest, ThePracticeServerAnswersTheCoachAsTheSimulatorDoes) {
   LUMO_SIMULATOR_OR_SKIP(simulator);
   const std::vector<Scenario> scenarios = {
       {"protocol 14, pt_max 1", 14, 1, table(14, false)},
-      {"protocol 14, pt_max 2", 14, 2, table(14, false)},
+      {"protocol 14, pt_max 2, 3 free-form messages",
+       14,
+       2,
+       table(14, false),
+       {"say_coach_cnt_max=3"}},
       {"protocol 8, pt_max 1, compression", 8, 1, table(8, true)},
       {"protocol 14, pt_max 1, no change before kick-off", 14, 1, untouchedTable()},
+      {"protocol 6, pt_max 1, 2 messages", 6, 1, oldProtocolTable(), {"say_coach_cnt_max=2"}},
   };
   std::vector<Outcome> real(scenarios.size());
   std::vector<Outcome> practice(scenarios.size());

@@ -112,8 +112,9 @@ void PracticeServer::handleSay(CoachSession& s, const std::string& command) {
       reply(s, command, "(warning cannot_say_while_playon)");
       return;
     }
+    // The simulator counts no message of these protocols: only a limit of 0 refuses.
     const int allowed = M_params.intValue("say_coach_cnt_max");
-    if (allowed >= 0 && s.freeform->accepted() >= allowed) {
+    if (allowed == 0) {
       ++card.freeform_refused;
       reply(s, command, "(error said_too_many_messages)");
       return;
@@ -132,8 +133,10 @@ void PracticeServer::handleSay(CoachSession& s, const std::string& command) {
   const long cycle = M_referee->cycle();
   const long normal =
       static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
-  const std::string r = s.freeform->say(text, !(s.version < 7.0) && M_referee->isPlayOn(), cycle,
-                                        M_referee->lastPlayOnStart(), cycle >= normal);
+  const std::string r = s.version < 7.0
+                            ? std::string("(ok say)")
+                            : s.freeform->say(text, M_referee->isPlayOn(), cycle,
+                                              M_referee->lastPlayOnStart(), cycle >= normal);
   reply(s, command, r);
   if (r != "(ok say)") {
     ++card.freeform_refused;

@@ -84,12 +84,18 @@ void PracticeServer::noticePlayers(int side, int unum, int type) {
 
 void PracticeServer::noticeTypeChange(CoachSession& s, int side, int unum, int type, int from,
                                       const std::string& by) {
+  // Coaches of the protocols before 7 are not told of type changes.
+  const bool told = s.version >= 7.0;
   if (s.side == side) {
-    send(s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+    if (told) {
+      send(s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+    }
     return;
   }
   // The opponents' coach learns only that the player changed; the scorecard keeps the truth.
-  send(s, "(change_player_type " + std::to_string(unum) + ")");
+  if (told) {
+    send(s, "(change_player_type " + std::to_string(unum) + ")");
+  }
   OpponentChange ch;
   ch.unum = unum;
   ch.type = type;
