@@ -211,6 +211,18 @@ TEST(RosterTest, APlayerNeverSubstitutedKeepsHisTypeAfterKickOff) {
   EXPECT_EQ(roster.subsCount(), 1);
 }
 
+// A team of player clients that is not complete: the players that never came are no such
+// player, and the kick-off hands out types to those that did.
+TEST(RosterTest, OnlyJoinedPlayersCount) {
+  Roster roster(realLimits());
+  roster.setJoined(9);
+  EXPECT_EQ(roster.check(10, 5, SubPhase::BEFORE_KICK_OFF), "(warning no_such_player)");
+  EXPECT_EQ(roster.check(9, 5, SubPhase::BEFORE_KICK_OFF), "");
+  const std::vector<std::pair<int, int>> expected = {{2, 1}, {3, 2}, {4, 3}, {5, 4},
+                                                     {6, 5}, {7, 6}, {8, 7}, {9, 8}};
+  EXPECT_EQ(roster.kickOff(), expected);
+}
+
 TEST(RosterTest, NoSubstitutionAtAllWithSubsMaxZero) {
   TypeLimits limits = realLimits();
   limits.subs_max = 0;

@@ -698,6 +698,14 @@ TEST(PracticeServerTest, AMissingTeamOfPlayerClientsIsPlayedByTheServersOwn) {
   EXPECT_EQ(initReplyFrom(run.port, "(init RIVAL (version 14))"), "(error no_such_team)");
   FakeCoach coach(run.port);
   EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");
+  // One player, no goalie: the others never came, and the one may become the goalie, once.
+  for (const auto& [command, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"(change_player_type 2 5)", "(warning no_such_player)"},
+           {"(change_player_type 2 goalie)", "(warning no_such_player)"},
+           {"(change_player_type 1 goalie)", "(ok change_player_type 1 goalie)"},
+           {"(change_player_type 1 goalie)", "(error goalie_already_exists)"}}) {
+    EXPECT_EQ(coach.replies(command, 1), std::vector<std::string>{answer}) << command;
+  }
   coach.send("(eye on)");
   std::string text;
   std::vector<std::string> views;
@@ -723,7 +731,7 @@ TEST(PracticeServerTest, AMissingTeamOfPlayerClientsIsPlayedByTheServersOwn) {
   ASSERT_GE(views.size(), 2u);
   EXPECT_EQ(views.front().find("\"RIVAL\""), std::string::npos) << views.front();
   EXPECT_NE(views.back().find("((p \"RIVAL\" 11) "), std::string::npos) << views.back();
-  EXPECT_NE(views.back().find("((p \"TEAMP\" 1) "), std::string::npos) << views.back();
+  EXPECT_NE(views.back().find("((p \"TEAMP\" 1 goalie) "), std::string::npos) << views.back();
   EXPECT_EQ(views.back().find("((p \"TEAMP\" 2) "), std::string::npos) << views.back();
   coach.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);

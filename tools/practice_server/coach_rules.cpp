@@ -34,7 +34,7 @@ std::string Roster::check(int unum, int type, SubPhase phase) const {
   if (!shared_default && M_used[slot(type)] >= M_limits.pt_max && M_used[slot(type)] > 0) {
     return "(warning no_left_of_that_type)";
   }
-  if (unum < 1 || unum > 11) {
+  if (unum < 1 || unum > M_joined) {
     return "(warning no_such_player)";
   }
   // A player may stay at the type it was changed to, however many share it.
@@ -70,7 +70,7 @@ std::vector<std::pair<int, int>> Roster::kickOff(int goalie_unum) {
   M_kicked_off = true;
   std::fill(M_count.begin(), M_count.end(), 0);
   std::fill(M_used.begin(), M_used.end(), 0);
-  for (int u = 1; u <= 11; ++u) {
+  for (int u = 1; u <= M_joined; ++u) {
     ++M_count[slot(countedType(u))];
     ++M_used[slot(countedType(u))];
   }
@@ -78,10 +78,10 @@ std::vector<std::pair<int, int>> Roster::kickOff(int goalie_unum) {
     return changes;
   }
   std::vector<int> order;
-  if (goalie_unum >= 1 && goalie_unum <= 11) {
+  if (goalie_unum >= 1 && goalie_unum <= M_joined) {
     order.push_back(goalie_unum);
   }
-  for (int u = 1; u <= 11; ++u) {
+  for (int u = 1; u <= M_joined; ++u) {
     if (u != goalie_unum) {
       order.push_back(u);
     }

@@ -37,6 +37,9 @@ class Roster {
   bool substituted(int unum) const { return M_substituted[unum - 1]; }
   int subsCount() const { return M_subs; }
   int usedCount(int type) const { return M_used[slot(type)]; }
+  // Players 1 to `n` have joined the team (all 11 unless player clients are still coming):
+  // the others are no such player and get no type at kick-off.
+  void setJoined(int n) { M_joined = std::clamp(n, 0, 11); }
   const TypeLimits& limits() const { return M_limits; }
 
   // Checks a change of `unum` to `type`, in the simulator's order: play on, the end of the
@@ -66,6 +69,7 @@ class Roster {
   std::vector<int> M_used;   // uses of each type, -1 first
   bool M_kicked_off = false;
   int M_subs = 0;
+  int M_joined = 11;
 };
 
 class FreeformGate {

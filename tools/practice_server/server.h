@@ -113,6 +113,7 @@ class PracticeServer {
   void dispatch(CoachSession& s, const std::string& text);
   void reply(CoachSession& s, const std::string& command, const std::string& text);
   void handleChangePlayerType(CoachSession& s, const std::string& command);
+  void changeToGoalie(CoachSession& s, const std::string& command, int unum);
   void handleSay(CoachSession& s, const std::string& command);
   void handleTeamGraphic(CoachSession& s, const std::string& command);
   void handleCompression(CoachSession& s, const std::string& command);

@@ -91,13 +91,49 @@ void PracticeServer::handleChangePlayerType(CoachSession& s, const std::string& 
         reply(s, command, "(warning cannot_change_goalie_while_playon)");
         return;
       }
-      // A team has its goalie from the start; a second one is refused.
-      reply(s, command, "(error goalie_already_exists)");
+      changeToGoalie(s, command, unum);
       return;
     case TypeChangeForm::ILLEGAL:
       break;
   }
   reply(s, command, "(error illegal_command_form)");
+}
+
+void PracticeServer::changeToGoalie(CoachSession& s, const std::string& command, int unum) {
+  // Among the players on the field a goalie refuses the change, whoever is named.
+  Player* candidate = nullptr;
+  for (int u = 1; u <= 11; ++u) {
+    Player& p = M_world->player(s.side, u);
+    if (!p.enabled) {
+      continue;
+    }
+    if (p.goalie) {
+      reply(s, command, "(error goalie_already_exists)");
+      return;
+    }
+    if (u == unum) {
+      candidate = &p;
+    }
+  }
+  if (candidate == nullptr) {
+    reply(s, command, "(warning no_such_player)");
+    return;
+  }
+  candidate->goalie = true;
+  // Told to the players and coaches of protocol 16 and later.
+  const std::string notice = std::string("(change_player_type ") + sideLetter(s.side) + " " +
+                             std::to_string(unum) + " goalie)";
+  for (auto& ps : M_player_sessions) {
+    if (ps->version >= 16.0) {
+      sendToPlayer(*ps, notice);
+    }
+  }
+  for (auto& other : M_sessions) {
+    if (other->active && other->version >= 16.0) {
+      send(*other, notice);
+    }
+  }
+  reply(s, command, "(ok change_player_type " + std::to_string(unum) + " goalie)");
 }
 
 void PracticeServer::handleSay(CoachSession& s, const std::string& command) {
