@@ -401,27 +401,30 @@ Outcome onPracticeServer(const Scenario& sc) {
   Outcome out;
   lumo_test::ScratchDir dir;
   real_match::Process server;
-  std::vector<std::string> args = {std::string(LUMO_BINARY_DIR) + "/practice_server",
-                                   "--port",
-                                   "0",
-                                   "--team-l",
-                                   LEFT,
-                                   "--team-r",
-                                   RIGHT,
-                                   "--half-time",
-                                   std::to_string(HALF_SECONDS),
-                                   "--kick-off-wait",
-                                   std::to_string(KICK_OFF_WAIT),
-                                   "--half-time-wait",
-                                   std::to_string(KICK_OFF_WAIT),
-                                   "--game-over-wait",
-                                   std::to_string(GAME_OVER_WAIT),
-                                   "--opponent-subs",
-                                   "",
-                                   "--say-every",
-                                   "0",
-                                   "--param",
-                                   "pt_max=" + std::to_string(sc.pt_max)};
+  // LUMO_DIFFERENTIAL_PRACTICE_SERVER: another build of the practice server to compare.
+  const char* other = std::getenv("LUMO_DIFFERENTIAL_PRACTICE_SERVER");
+  std::vector<std::string> args = {
+      other != nullptr ? std::string(other) : std::string(LUMO_BINARY_DIR) + "/practice_server",
+      "--port",
+      "0",
+      "--team-l",
+      LEFT,
+      "--team-r",
+      RIGHT,
+      "--half-time",
+      std::to_string(HALF_SECONDS),
+      "--kick-off-wait",
+      std::to_string(KICK_OFF_WAIT),
+      "--half-time-wait",
+      std::to_string(KICK_OFF_WAIT),
+      "--game-over-wait",
+      std::to_string(GAME_OVER_WAIT),
+      "--opponent-subs",
+      "",
+      "--say-every",
+      "0",
+      "--param",
+      "pt_max=" + std::to_string(sc.pt_max)};
   for (const std::string& p : sc.server_params) {
     args.insert(args.end(), {"--param", p});
   }
