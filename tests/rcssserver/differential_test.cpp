@@ -78,7 +78,7 @@ std::string tileText(const std::string& where, const std::string& image) {
   return "(team_graphic (" + where + " " + image + "))";
 }
 
-std::vector<Case> table(int version, bool compression) {
+std::vector<Case> table(bool compression) {
   const std::string small = "\"4 4 1 1\" \"a c #00FF00\" \"aaaa\" \"aaaa\" \"aaaa\" \"aaaa\"";
   const std::string short_row = "\"8 8 1 1\" \"a c #00FF00\" \"aaaaaaaa\" \"aaa\"";
   std::string two_chars = "\"8 8 1 2\" \"ab c #FF0000\"";
@@ -159,7 +159,6 @@ std::vector<Case> table(int version, bool compression) {
     add(END, "(compression -1)");
     add(END, "(look)");
   }
-  (void)version;
   return t;
 }
 
@@ -490,13 +489,9 @@ std::string joined(const std::vector<std::string>& v) {
 TEST(DifferentialTest, ThePracticeServerAnswersTheCoachAsTheSimulatorDoes) {
   LUMO_SIMULATOR_OR_SKIP(simulator);
   const std::vector<Scenario> scenarios = {
-      {"protocol 14, pt_max 1", 14, 1, table(14, false)},
-      {"protocol 14, pt_max 2, 3 free-form messages",
-       14,
-       2,
-       table(14, false),
-       {"say_coach_cnt_max=3"}},
-      {"protocol 8, pt_max 1, compression", 8, 1, table(8, true)},
+      {"protocol 14, pt_max 1", 14, 1, table(false)},
+      {"protocol 14, pt_max 2, 3 free-form messages", 14, 2, table(false), {"say_coach_cnt_max=3"}},
+      {"protocol 8, pt_max 1, compression", 8, 1, table(true)},
       {"protocol 14, pt_max 1, no change before kick-off", 14, 1, untouchedTable()},
       {"protocol 6, pt_max 1, 2 messages", 6, 1, oldProtocolTable(), {"say_coach_cnt_max=2"}},
   };
