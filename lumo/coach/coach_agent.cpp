@@ -496,9 +496,11 @@ void CoachAgent::Impl::action() {
     client()->printOfflineThink();
   }
 
-  M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
-
   if (M_current_time != M_last_decision_time) {
+    // What was heard at this time is taken once, before its decision: taken again at a second
+    // "(think)" of the same time (a repeat on the way) it would undo a change of type booked
+    // since, which gives the player his recovery back.
+    M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
     M_type_requests.countDecision();
     M_agent.actionImpl();
     M_last_decision_time = M_current_time;
