@@ -415,6 +415,48 @@ TEST(KorvelCoachTest, ATiredPlayersChangeIsAskedForOnceUnderLossAndReordering) {
   lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
 }
 
+// A view that does not parse is dropped whole: the players and what they said of their
+// recovery survive it, and the tired player is still replaced at the next stoppage.
+TEST(KorvelCoachTest, AGarbledViewCostsNothingButItself) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  std::string garbled = view(3999);
+  const std::string ball = "((b) 0 0 0 0)";
+  garbled.replace(garbled.find(ball), ball.size(), "((b) 0 0 0)");
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                   report.recover_min + "))",
+               "(hear 3998 referee play_on)", view(3998),
+               std::string("(hear 3998 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")",
+               "(think)"});
+  }
+  const lumo::GlobalPlayerObject* five = s.agent().world().teammate(5);
+  ASSERT_NE(five, nullptr);
+  ASSERT_NEAR(five->recovery(), 0.997, 1e-9);
+
+  lumo_test::OutputCapture err(lumo_test::OutputCapture::BOTH);
+  s.deliver({garbled, "(think)"});
+  err.stop();
+  EXPECT_NE(err.err().find("invalide message(2)"), std::string::npos) << err.err();
+  EXPECT_EQ(s.agent().world().teammates().size(), 11u);
+  ASSERT_NE(s.agent().world().teammate(5), nullptr);
+  EXPECT_NEAR(s.agent().world().teammate(5)->recovery(), 0.997, 1e-9);
+
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+  }
+  std::vector<const PlayerType*> candidates;
+  for (int id : s.agent().world().availablePlayerTypeId()) {
+    candidates.push_back(PlayerTypeSet::instance().get(id));
+  }
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)", change(5, s.agent().getFastestType(candidates)),
+                                "(done)"}));
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
 TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
   Session s;
   startGame(s);
