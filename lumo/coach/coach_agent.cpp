@@ -67,6 +67,7 @@ CoachAgent::Impl::Impl(CoachAgent& agent)
       M_current_time(0, 0),
       M_play_mode_serial(0),
       M_play_mode_cycle(-1),
+      M_opponent_notice_time(),
       M_team_graphic_send_time(-1, 0),
       M_team_graphic_send_count(0) {}
 

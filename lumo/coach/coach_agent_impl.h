@@ -2,6 +2,7 @@
 #ifndef LUMO_COACH_COACH_AGENT_IMPL_H
 #define LUMO_COACH_COACH_AGENT_IMPL_H
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -105,6 +106,9 @@ class CoachAgent::Impl {
   // arrived late and is not taken over a newer one.
   std::int64_t M_play_mode_serial;
   std::int64_t M_play_mode_cycle;
+  // The time of the last change notice of each opponent (uniform number 1..11): a second one
+  // at the same time is a repeat on the way and would count a second substitution.
+  std::array<GameTime, 11> M_opponent_notice_time;
 
   // The time of the last doTeamGraphic call and the number of calls made at that time.
   GameTime M_team_graphic_send_time;

@@ -350,6 +350,14 @@ void CoachAgent::Impl::analyzeChangePlayerType(const char* msg) {
   }
   if (n == 1 || std::sscanf(msg, " ( change_player_type %d ) ", &unum) == 1) {
     // An opponent changed type; the server does not tell which.
+    if (validUnum(unum)) {
+      GameTime& last = M_opponent_notice_time[static_cast<std::size_t>(unum - 1)];
+      if (last == M_current_time) {
+        // Two changes of one player in one step leave him changed once: this is a repeat.
+        return;
+      }
+      last = M_current_time;
+    }
     const SideID their_side = (world.ourSide() == LEFT ? RIGHT : LEFT);
     world.setPlayerType(their_side, unum, -1);
     return;
