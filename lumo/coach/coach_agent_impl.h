@@ -81,6 +81,11 @@ class CoachAgent::Impl {
   // rest: just after the sender word "referee"; cycle: the message's.
   void analyzeHearReferee(const char* msg, ScanCursor rest, std::int64_t cycle);
 
+  // With the eye asked for and no sign of it yet (neither "(ok eye on)" nor a view), asks
+  // again each EYE_RETRY_MSEC of silence: a lost "(eye on)" would leave the coach blind.
+  void keepEyeOn(int waited_msec);
+  static constexpr int EYE_RETRY_MSEC = 500;
+
   // What the server's answer to one of our change requests depends on, as we see it now.
   PlayerTypeChangeState playerTypeChangeState() const;
 
@@ -99,6 +104,11 @@ class CoachAgent::Impl {
   GameMode M_game_mode;
   GlobalVisualSensor M_visual;
   CoachAudioSensor M_audio;
+
+  // The eye is on: "(ok eye on)" or a view arrived. The silence at the last "(eye on)" sent
+  // again (0: none since the last message).
+  bool M_eye_on;
+  int M_eye_retry_waited;
 
   // Our change_player_type requests and the server's answers to them.
   PlayerTypeRequests M_type_requests;

@@ -296,6 +296,9 @@ void CoachAgent::Impl::analyzeOK(const char* msg) {
   }
   if (startsWith(msg, "(ok eye ")) {
     printPrefix(std::cout) << " recv " << msg << std::endl;
+    if (startsWith(msg, "(ok eye on)")) {
+      M_eye_on = true;
+    }
     return;
   }
   if (startsWith(msg, "(ok team_names ")) {
