@@ -416,6 +416,13 @@ void CoachAgent::Impl::analyzeHear(const char* msg) {
   if (sender == "referee") {
     analyzeHearReferee(msg, rest, cycle);
   } else if (sender.substr(0, 2) == "(p") {
+    if (cycle < M_current_time.cycle()) {
+      // Overtaken on the way: what the player said then (his recovery before a change of
+      // type, say) is older than what the coach knows now.
+      dlog.addText(Logger::SYSTEM, "late say message of cycle %ld dropped",
+                   static_cast<long>(cycle));
+      return;
+    }
     // The player's group goes on right after its opening parenthesis.
     analyzeHearPlayer(msg, ScanCursor(sender.data() + 1, rest.end()));
   }

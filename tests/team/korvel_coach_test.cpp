@@ -457,6 +457,28 @@ TEST(KorvelCoachTest, AGarbledViewCostsNothingButItself) {
   lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
 }
 
+// What a player said before his change of type, overtaken on the way by the change, does not
+// make the fresh player look tired (and replaced again).
+TEST(KorvelCoachTest, ALateSayDoesNotMakeAFreshPlayerTired) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  const std::string say =
+      std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")";
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                   report.recover_min + "))",
+               "(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+    s.deliver({view(4001), change(5, 3), "(think)"});
+    s.deliver({view(4002), say, "(think)"});
+  }
+  ASSERT_NE(s.agent().world().teammate(5), nullptr);
+  EXPECT_DOUBLE_EQ(s.agent().world().teammate(5)->recovery(), 1.0);
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)", "(done)"}));
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
 TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
   Session s;
   startGame(s);
