@@ -165,7 +165,9 @@ void KorvelCoach::doSubstituteTiredPlayers() {
   const PlayerParam& pparam = PlayerParam::instance();
   const ServerParam& sparam = ServerParam::instance();
 
-  int count = ourSubstituteCount();
+  // Changes asked for and not confirmed yet will count too, once the server tells them.
+  const std::vector<std::pair<int, int>> in_flight = playerTypeChangesInFlight();
+  int count = ourSubstituteCount() + static_cast<int>(in_flight.size());
   if (count >= pparam.subsMax()) {
     return;
   }
@@ -200,9 +202,29 @@ void KorvelCoach::doSubstituteTiredPlayers() {
     candidates.push_back(t);
   }
 
+  // A type asked for and not confirmed yet is taken: the world model has not counted it.
+  for (const std::pair<int, int>& request : in_flight) {
+    const auto it =
+        std::find_if(candidates.begin(), candidates.end(),
+                     [&request](const PlayerType* t) { return t->id() == request.second; });
+    if (it != candidates.end()) {
+      candidates.erase(it);
+    }
+  }
+
   for (int unum : tired) {
-    const int type = getFastestType(candidates);
+    // Neither a player whose change is in flight nor a change the server refused and would
+    // refuse again: the choice is among the other types.
+    std::vector<const PlayerType*> open;
+    for (const PlayerType* t : candidates) {
+      if (!playerTypeChangeHeld(unum, t->id())) {
+        open.push_back(t);
+      }
+    }
+    const int type = getFastestType(open);
     if (type != -1) {
+      candidates.erase(std::find_if(candidates.begin(), candidates.end(),
+                                    [type](const PlayerType* t) { return t->id() == type; }));
       substituteTo(unum, type);
       ++count;
       if (count >= pparam.subsMax()) {
