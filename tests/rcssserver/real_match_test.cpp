@@ -82,7 +82,7 @@ TEST_F(RealMatchTest, PtMax2WithMultipleDefaultTypes) {
   s.pt_max = 2;
   s.allow_mult_default_type = true;
   s.seed = 4;
-  s.right_plan = "before_kick_off:4=11,3=11,9=5;stoppage@100:7=16,2=10;half_time:6=3";
+  s.their_plan = "before_kick_off:4=11,3=11,9=5;stoppage@100:7=16,2=10;half_time:6=3";
   play("pt_max 2, multiple default types", s);
 }
 
@@ -114,7 +114,7 @@ TEST_F(RealMatchTest, RealTimeWithShortHalves) {
   s.synch = false;
   s.half_time = 6;
   s.seed = 8;
-  s.right_plan = "before_kick_off:4=11,3=12,9=13;stoppage@30:7=16,2=10;half_time:6=14";
+  s.their_plan = "before_kick_off:4=11,3=12,9=13;stoppage@30:7=16,2=10;half_time:6=14";
   play("real time", s);
 }
 

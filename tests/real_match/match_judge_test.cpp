@@ -33,8 +33,8 @@ constexpr int R = 11;  // index of the right team's number 1
 class MatchJudgeTest : public ::testing::Test {
  protected:
   MatchJudgeTest() {
-    setup.left_team = "KORVEL";
-    setup.right_team = "RIVAL";
+    setup.our_team = "KORVEL";
+    setup.their_team = "RIVAL";
     run.coach_status = 0;
     records.coach_ocl = "(init l ok)\n(see_global 0 ...)\n";
     // The coach registers and gives its field players types 1..10 before kick-off.

@@ -1,5 +1,5 @@
 // real_match: plays one match on the real simulator with two practice teams and the coach
-// under test as the left team's online coach, judges it from the simulator's own logs and
+// under test as one team's online coach (--side), judges it from the simulator's own logs and
 // prints one summary line. Exit status 0 when the coach did everything right, 1 when not,
 // 2 for bad arguments.
 #include <iostream>

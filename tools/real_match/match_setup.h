@@ -16,19 +16,27 @@ struct MatchSetup {
   std::string out_dir;     // logs and outputs of every program; created when missing
 
   // The simulator.
-  bool synch = true;       // synchronous steps, or real time
-  int half_time = 30;      // the simulator's unit: 10 cycles
-  int kick_off_wait = 50;  // steps before the automatic kick-off once all players are in
+  bool synch = true;                // synchronous steps, or real time
+  int half_time = 30;               // the simulator's unit: 10 cycles
+  int extra_halfs = 0;              // extra time (server::nr_extra_halfs) after a drawn normal time
+  int extra_half_time = 10;         // the simulator's unit: 10 cycles
+  bool penalty_shoot_outs = false;  // a shoot-out after a drawn extra time
+  int kick_off_wait = 50;           // steps before the automatic kick-off once all players are in
   int player_types = 18;
   int subs_max = 3;
   int pt_max = 1;
   bool allow_mult_default_type = false;
   int seed = 1;  // the heterogeneous types (player::random_seed) and the teams' behaviour
+  std::vector<std::string> server_args;  // further "server::name=value" settings
 
-  // The teams: the coach under test coaches the left one; the right one changes its types.
-  std::string left_team = "KORVEL";
-  std::string right_team = "RIVAL";
-  std::string right_plan = "before_kick_off:4=11,3=12,9=13;stoppage@100:7=16,2=10;half_time:6=14";
+  // The teams: the coach under test coaches ours, on `side` ('l' or 'r'); the other one's own
+  // practice coach changes its types after `their_plan`. The first team to connect plays left.
+  char side = 'l';
+  std::string our_team = "KORVEL";
+  std::string their_team = "RIVAL";
+  std::string their_plan = "before_kick_off:4=11,3=12,9=13;stoppage@100:7=16,2=10;half_time:6=14";
+  std::vector<std::string> team_args;      // further options of both practice teams
+  std::vector<std::string> our_team_args;  // further options of ours only
 
   // The coach under test.
   int protocol = 14;
@@ -41,10 +49,10 @@ struct MatchSetup {
 
 // What the run left behind.
 struct MatchRun {
-  bool started = false;    // every program started and the coach registered in time
-  std::string failure;     // why not, when it did not
-  int server_status = -1;  // exit statuses (128 + signal, -1: had to be killed)
-  int left_team_status = -1;
+  bool started = false;       // every program started and the coach registered in time
+  std::string failure;        // why not, when it did not
+  int server_status = -1;     // exit statuses (128 + signal, -1: had to be killed)
+  int left_team_status = -1;  // by side
   int right_team_status = -1;
   int coach_status = -1;
   double seconds = 0.0;                // wall time from the simulator's start to the last exit

@@ -29,7 +29,9 @@ const char* usageText() {
          "  [--seed N] [--protocol V] [--realtime] [--half-time T] [--kick-off-wait N]\n"
          "  [--pt-max N] [--subs-max N] [--player-types N] [--allow-mult-default-type]\n"
          "  [--compression L] [--late-coach] [--kill-at CYCLE] [--server-wait S]\n"
-         "  [--plan PLAN] [--coach-arg ARG]...\n";
+         "  [--plan PLAN] [--coach-arg ARG]... [--side l|r] [--extra-halfs N]\n"
+         "  [--extra-half-time T] [--penalty-shoot-outs] [--server-arg server::NAME=V]...\n"
+         "  [--team-arg ARG]... [--our-team-arg ARG]...\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
@@ -69,7 +71,33 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     } else if (a == "--name") {
       ok = text(&o->name);
     } else if (a == "--plan") {
-      ok = text(&s.right_plan);
+      ok = text(&s.their_plan);
+    } else if (a == "--side") {
+      std::string side;
+      ok = text(&side);
+      if (ok && side != "l" && side != "r") {
+        *error = "--side is l or r";
+        return false;
+      }
+      s.side = ok ? side[0] : s.side;
+    } else if (a == "--server-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.server_args.push_back(arg);
+    } else if (a == "--team-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.team_args.push_back(arg);
+    } else if (a == "--our-team-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.our_team_args.push_back(arg);
+    } else if (a == "--extra-halfs") {
+      ok = number(0, 9, &s.extra_halfs);
+    } else if (a == "--extra-half-time") {
+      ok = number(1, 1000, &s.extra_half_time);
+    } else if (a == "--penalty-shoot-outs") {
+      s.penalty_shoot_outs = true;
     } else if (a == "--coach-arg") {
       std::string arg;
       ok = text(&arg);
