@@ -464,11 +464,13 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
 // The refusals in the coach's offline log. Each is stamped with the cycle of the last view
 // before it; a substitution refused for play_on raced the kick when the coach had not heard
 // the play_on before it decided (its last think, or its last view in real time). A refused
-// substitution is repeated when the same request reached the simulator again at a later cycle.
+// substitution is repeated when the same request reached the simulator again at a later cycle
+// with nothing it depends on changed.
 void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary* s) {
   struct Reply {
     long cycle;
     bool refused;
+    bool raced;
   };
   std::vector<Reply> change_replies;
   long view_cycle = -1;
@@ -485,16 +487,17 @@ void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary
     } else if (startsWith(line, "(hear ") && line.find(" referee ") != std::string::npos) {
       play_on_heard = line.find(" referee play_on)") != std::string::npos;
     } else if (startsWith(line, "(ok change_player_type ")) {
-      change_replies.push_back({view_cycle, false});
+      change_replies.push_back({view_cycle, false, false});
     } else if (startsWith(line, "(warning ") || startsWith(line, "(error ")) {
       const bool change = line.find("_sub") != std::string::npos ||
                           line.find("of_that_type") != std::string::npos ||
                           line.find("no_such_player") != std::string::npos ||
                           line.find("player_type") != std::string::npos;
+      const bool raced = line == "(warning cannot_sub_while_playon)" && !play_on_known_at_decision;
       if (change) {
-        change_replies.push_back({view_cycle, true});
+        change_replies.push_back({view_cycle, true, raced});
       }
-      if (line == "(warning cannot_sub_while_playon)" && !play_on_known_at_decision) {
+      if (raced) {
         ++s->refused_raced;
       } else {
         ++s->refused_knowable;
@@ -511,38 +514,39 @@ void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary
       requests.push_back(&c);
     }
   }
-  std::vector<std::pair<long, std::string>> refused;  // (cycle, request)
+  // A refusal that raced a play_on tells the coach something new (the play_on it had not
+  // heard); the others are repeated when asked again before a later referee call or a change
+  // of our team's types.
+  std::vector<const SentCommand*> refused;
   std::size_t next = 0;
   for (const Reply& r : change_replies) {
     while (next < requests.size() && requests[next]->at.cycle < r.cycle) {
       ++next;
     }
     if (next < requests.size() && requests[next]->at.cycle == r.cycle) {
-      if (r.refused) {
-        refused.emplace_back(r.cycle, requests[next]->text);
+      if (r.refused && !r.raced) {
+        refused.push_back(requests[next]);
       }
       ++next;
     }
   }
-  // Asked again before anything it depends on changed: no referee call and no change of our
-  // team's types since the refusal.
   const std::vector<TypeChange> ours = teamChanges(setup, records, true);
-  for (const auto& [cycle, text] : refused) {
+  for (const SentCommand* first : refused) {
     for (const SentCommand* c : requests) {
-      if (c->at.cycle <= cycle || c->text != text) {
+      if (c->at.cycle <= first->at.cycle || c->text != first->text) {
         continue;
       }
       bool changed = false;
       for (const auto& [at, call] : records.referee) {
-        changed = changed || (at.cycle > cycle && at < c->at);
+        changed = changed || (first->at < at && at <= c->at);
       }
       for (const TypeChange& t : ours) {
-        changed = changed || (t.at.cycle >= cycle && t.at < c->at);
+        changed = changed || (first->at <= t.at && t.at < c->at);
       }
       if (!changed) {
         ++s->refused_repeated;
-        s->faults.push_back("asked again " + text + " at " + str(c->at) +
-                            " after its refusal at cycle " + std::to_string(cycle));
+        s->faults.push_back("asked again " + c->text + " at " + str(c->at) +
+                            " after its refusal at " + str(first->at));
       }
       break;
     }
