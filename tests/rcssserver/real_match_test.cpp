@@ -118,6 +118,26 @@ TEST_F(RealMatchTest, RealTimeWithShortHalves) {
   play("real time", s);
 }
 
+// The coach on the right, the practice coach's team on the left (it connects first).
+TEST_F(RealMatchTest, CoachOnTheRight) {
+  MatchSetup s = setup();
+  s.side = 'r';
+  s.seed = 11;
+  play("right side", s);
+}
+
+// The tournament's step: real time at 100 ms a cycle, the coach on the right.
+TEST_F(RealMatchTest, CoachOnTheRightInRealTimeAt100ms) {
+  MatchSetup s = setup();
+  s.side = 'r';
+  s.synch = false;
+  s.half_time = 6;
+  s.seed = 12;
+  s.server_args = {"server::simulator_step=100"};
+  s.their_plan = "before_kick_off:4=11,3=12,9=13;stoppage@30:7=16,2=10;half_time:6=14";
+  play("right side, real time 100 ms", s);
+}
+
 TEST_F(RealMatchTest, CoachStartsAfterThePlayersWithKickOffSoonAfter) {
   MatchSetup s = setup();
   s.late_coach = true;
