@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -409,4 +410,41 @@ TEST_F(TiredPlayerJudgeTest, ARefusedSubstitutionAskedAgainWithNothingChangedIsR
   const Summary s = judge();
   EXPECT_EQ(s.refused_knowable, 2);
   EXPECT_EQ(s.refused_repeated, 1);
+}
+
+// Between a faulty relay and the simulator what a lost datagram can spoil is reported; a
+// repeated refusal still fails the match.
+TEST_F(TiredPlayerJudgeTest, UnderLossWhatALostDatagramSpoilsIsReportedNotFailed) {
+  setup.drop_to_coach = 0.05;
+  records.left_logo_tiles = 63;
+  coach({100, 0}, "(change_player_type 5 14)");
+  sortCommands();
+  records.coach_ocl += "(see_global 100 ...)\n(think)\n(warning no_left_of_that_type)\n";
+  std::vector<std::string> why, reported;
+  EXPECT_TRUE(real_match::passed(setup, judge(), &why, &reported)) << why[0];
+  EXPECT_EQ(reported.size(), 3u);  // the logo, the refusal, and its line
+
+  coach({101, 0}, "(change_player_type 5 14)");
+  sortCommands();
+  records.coach_ocl += "(see_global 101 ...)\n(think)\n(warning no_left_of_that_type)\n";
+  why.clear();
+  EXPECT_FALSE(real_match::passed(setup, judge(), &why, &reported));
+  ASSERT_FALSE(why.empty());
+  EXPECT_NE(why[0].find("asked again (change_player_type 5 14) at [101, 0]"), std::string::npos)
+      << why[0];
+
+  // Without faults the same refusal fails.
+  setup.drop_to_coach = 0.0;
+  why.clear();
+  records.coach_ocl =
+      "(init l ok)\n(see_global 100 ...)\n(think)\n(warning no_left_of_that_type)\n";
+  records.commands.erase(std::remove_if(records.commands.begin(), records.commands.end(),
+                                        [](const real_match::SentCommand& c) {
+                                          return c.at == (Moment{101, 0});
+                                        }),
+                         records.commands.end());
+  records.left_logo_tiles = 64;
+  EXPECT_FALSE(real_match::passed(setup, judge(), &why));
+  EXPECT_EQ(why, (std::vector<std::string>{"refused (warning no_left_of_that_type) at cycle 100",
+                                           "refusals the coach could have known"}));
 }

@@ -561,6 +561,13 @@ Summary judge(const MatchSetup& setup, const MatchRun& run, const MatchRecords& 
   s.seconds = run.seconds;
   s.coach_end_after_kill = run.coach_end_after_kill;
   s.killed_at_cycle = run.killed_at_cycle;
+  s.faulty = setup.faulty();
+  s.relayed_to_server = run.relayed_to_server;
+  s.relayed_to_coach = run.relayed_to_coach;
+  s.lost_to_server = run.lost_to_server;
+  s.lost_to_coach = run.lost_to_coach;
+  s.duplicated = run.duplicated;
+  s.lost = run.lost;
   const std::string coach = setup.our_team + "_Coach";
   const std::string side(1, oursLeft(setup) ? 'l' : 'r');
 
@@ -770,15 +777,43 @@ std::string summaryLine(const std::string& name, const MatchSetup& setup, const 
        << " and ended " << std::fixed << std::setprecision(1) << s.coach_end_after_kill
        << " s later, its log up to cycle " << s.ocl_last_cycle;
   }
+  if (s.faulty) {
+    os << "; relay: lost " << s.lost_to_server << "/" << s.relayed_to_server << " to the server, "
+       << s.lost_to_coach << "/" << s.relayed_to_coach << " to the coach, " << s.duplicated
+       << " sent twice, delays up to " << setup.max_delay_msec << " ms";
+  }
   os << "; " << std::fixed << std::setprecision(1) << s.seconds << " s";
   return os.str();
 }
 
-bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>* why) {
+std::vector<std::string> lostLines(const Summary& s) {
+  std::vector<std::string> out;
+  for (const LostDatagram& d : s.lost) {
+    if (startsWith(d.head, "(see_global ") || startsWith(d.head, "(think)")) {
+      continue;
+    }
+    std::ostringstream os;
+    os << "lost " << (d.to_server ? "to the server" : "to the coach") << " at " << std::fixed
+       << std::setprecision(1) << d.msec << " ms: " << d.head;
+    out.push_back(os.str());
+  }
+  return out;
+}
+
+bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>* why,
+            std::vector<std::string>* reported) {
   const std::size_t before = why->size();
   const auto require = [&](bool ok, const std::string& text) {
     if (!ok) {
       why->push_back(text);
+    }
+  };
+  // What a lost datagram can spoil: reported under faults, required without.
+  std::vector<std::string> ignored;
+  std::vector<std::string>* soft_list = s.faulty ? (reported ? reported : &ignored) : why;
+  const auto soft = [&](bool ok, const std::string& text) {
+    if (!ok) {
+      soft_list->push_back(text);
     }
   };
   if (setup.kill_at_cycle >= 0) {
@@ -800,30 +835,30 @@ bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>*
           "not registered with protocol " + std::to_string(setup.protocol));
   require(s.within_pt_max, "more players of one type than pt_max at kick-off");
   if (!setup.late_coach) {
-    require(
-        s.first_sub_requested == 10 && s.first_sub_in_effect == 10 && s.first_sub_automatic == 0,
-        "the first substitution was not in effect at kick-off");
+    soft(s.first_sub_requested == 10 && s.first_sub_in_effect == 10 && s.first_sub_automatic == 0,
+         "the first substitution was not in effect at kick-off");
   }
-  require(s.logo_tiles == 64, "logo tiles in the game log: " + std::to_string(s.logo_tiles));
-  require(s.announced_wrong == 0, "wrong announcements");
-  require(s.determined_wrong == 0, "wrong determinations");
+  soft(s.logo_tiles == 64, "logo tiles in the game log: " + std::to_string(s.logo_tiles));
+  soft(s.announced_wrong == 0, "wrong announcements");
+  soft(s.determined_wrong == 0, "wrong determinations");
   for (const std::string& f : s.faults) {
-    why->push_back(f);
+    // A repeated refusal or a replacement against the rule is a fault under loss too.
+    const bool hard = startsWith(f, "asked again ") || startsWith(f, "replaced player ");
+    (hard ? why : soft_list)->push_back(f);
   }
   require(s.tired_wrong == 0, "replacements against the rule for tired players");
-  require(s.missed_heard == 0, "tired players who had said so stayed on");
-  require(s.refused_knowable == 0, "refusals the coach could have known");
+  soft(s.missed_heard == 0, "tired players who had said so stayed on");
+  soft(s.refused_knowable == 0, "refusals the coach could have known");
   require(s.refused_repeated == 0, "refused substitutions asked again");
   if (setup.penalty_shoot_outs) {
     require(s.reached_shoot_out, "the shoot-out was not reached");
-    require(s.commands_in_shoot_out == 0, "substitutions asked in the shoot-out");
+    soft(s.commands_in_shoot_out == 0, "substitutions asked in the shoot-out");
   }
-  require(s.byes == 1, "byes: " + std::to_string(s.byes));
+  soft(s.byes == 1, "byes: " + std::to_string(s.byes));
   require(!s.sent_after_bye, "commands after the bye");
   require(s.coach_status == 0, "coach exit status " + std::to_string(s.coach_status));
   if (setup.synch) {
-    require(s.missed_steps == 0,
-            "steps the simulator waited out: " + std::to_string(s.missed_steps));
+    soft(s.missed_steps == 0, "steps the simulator waited out: " + std::to_string(s.missed_steps));
   }
   return why->size() == before;
 }

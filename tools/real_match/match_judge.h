@@ -121,6 +121,12 @@ struct Summary {
   double coach_end_after_kill = -1.0;
   long ocl_last_cycle = -1;  // the last view in the coach's offline log
   double seconds = 0.0;
+  // The relay's faults, when there was one (MatchRun's figures).
+  bool faulty = false;
+  long relayed_to_server = 0, relayed_to_coach = 0;
+  long lost_to_server = 0, lost_to_coach = 0;
+  long duplicated = 0;
+  std::vector<LostDatagram> lost;
 };
 
 Summary judge(const MatchSetup& setup, const MatchRun& run, const MatchRecords& records);
@@ -137,7 +143,16 @@ double heardRecovery(char code, double recover_init, double recover_min);
 std::vector<char> recoveryCodes(const std::string& text);
 
 // Whether the match went as a working coach makes it go; `why` gets one line per failure.
-bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>* why);
+// Between a faulty relay and the simulator some checks cannot hold (a lost tile, change,
+// notice or done): those go to `reported` (when given) and do not fail the match; the coach
+// must still register, never repeat a refused substitution, never replace against the rule
+// for tired players, and end well.
+bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>* why,
+            std::vector<std::string>* reported = nullptr);
+
+// One line per datagram the relay lost, other than views and thinks (the coach's commands and
+// the simulator's replies, notices and referee calls).
+std::vector<std::string> lostLines(const Summary& s);
 
 }  // namespace real_match
 

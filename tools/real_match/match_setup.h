@@ -45,6 +45,24 @@ struct MatchSetup {
   bool late_coach = false;  // registers after all players are in, kick-off soon after
   int kill_at_cycle = -1;   // the simulator is killed once the coach has seen this cycle
   std::vector<std::string> coach_args;  // further options of the coach
+
+  // Faults between the coach and the simulator: with any of them a relay sits in between,
+  // seeded with `seed`, that loses these fractions of the datagrams in each direction, sends
+  // this fraction of the others twice and delays each copy by 0..max_delay_msec.
+  double drop_to_server = 0.0;
+  double drop_to_coach = 0.0;
+  double duplicate = 0.0;
+  int max_delay_msec = 0;
+  bool faulty() const {
+    return drop_to_server > 0.0 || drop_to_coach > 0.0 || duplicate > 0.0 || max_delay_msec > 0;
+  }
+};
+
+// One datagram the relay lost.
+struct LostDatagram {
+  bool to_server = true;  // from the coach, or to it
+  double msec = 0.0;      // since the relay started
+  std::string head;       // its first bytes
 };
 
 // What the run left behind.
@@ -58,6 +76,12 @@ struct MatchRun {
   double seconds = 0.0;                // wall time from the simulator's start to the last exit
   long killed_at_cycle = -1;           // the cycle the coach had seen when the simulator was killed
   double coach_end_after_kill = -1.0;  // seconds from the kill to the coach's exit
+
+  // The relay's record, with faults set: datagrams read in each direction, lost, sent twice.
+  std::vector<LostDatagram> lost;
+  long relayed_to_server = 0, relayed_to_coach = 0;
+  long lost_to_server = 0, lost_to_coach = 0;
+  long duplicated = 0;
 
   // Files in out_dir.
   std::string rcg, rcl;  // the simulator's game and text logs
