@@ -224,9 +224,29 @@ void KorvelCoach::doSubstituteTiredPlayers() {
     candidates.push_back(t);
   }
 
+  // A type asked for and not confirmed yet is taken: the world model has not counted it.
+  for (const std::pair<int, int>& request : playerTypeChangesInFlight()) {
+    const auto it =
+        std::find_if(candidates.begin(), candidates.end(),
+                     [&request](const PlayerType* t) { return t->id() == request.second; });
+    if (it != candidates.end()) {
+      candidates.erase(it);
+    }
+  }
+
   for (int unum : tired) {
-    const int type = getFastestType(candidates);
+    // Neither a player whose change is in flight nor a change the server refused and would
+    // refuse again: the choice is among the other types.
+    std::vector<const PlayerType*> open;
+    for (const PlayerType* t : candidates) {
+      if (!playerTypeChangeHeld(unum, t->id())) {
+        open.push_back(t);
+      }
+    }
+    const int type = getFastestType(open);
     if (type != -1) {
+      candidates.erase(std::find_if(candidates.begin(), candidates.end(),
+                                    [type](const PlayerType* t) { return t->id() == type; }));
       substituteTo(unum, type);
       ++count;
       if (count >= pparam.subsMax()) {
@@ -254,7 +274,8 @@ void KorvelCoach::substituteTo(int unum, int type) {
   // is not refused.
   const bool unlimited_default = type == 0 && PlayerParam::instance().allowMultDefaultType();
   const std::vector<int>& available = world().availablePlayerTypeId();
-  if (!unlimited_default && std::find(available.begin(), available.end(), type) == available.end()) {
+  if (!unlimited_default &&
+      std::find(available.begin(), available.end(), type) == available.end()) {
     std::cerr << "***ERROR*** " << config().teamName() << " coach: "
               << " cannot change the player " << unum << " to type " << type << std::endl;
     return;

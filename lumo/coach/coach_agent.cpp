@@ -65,6 +65,8 @@ CoachAgent::Impl::Impl(CoachAgent& agent)
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
       M_current_time(0, 0),
+      M_play_mode_serial(0),
+      M_play_mode_cycle(-1),
       M_team_graphic_send_time(-1, 0),
       M_team_graphic_send_count(0) {}
 
@@ -371,7 +373,8 @@ void CoachAgent::Impl::parse(const char* msg) {
 // Clock
 //
 
-bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest) {
+bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest,
+                                    std::int64_t* message_cycle) {
   long cycle = 0;
   ScanCursor cursor(msg, msg + std::strlen(msg));
   if (!scanMessageCycle(&cursor, &cycle) || cycle < 0 || cycle > MAX_CYCLE) {
@@ -383,10 +386,20 @@ bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCur
   if (rest) {
     *rest = cursor;
   }
+  if (message_cycle) {
+    *message_cycle = cycle;
+  }
   return true;
 }
 
 void CoachAgent::Impl::updateCurrentTime(std::int64_t cycle, bool by_see_global) {
+  if (cycle < M_current_time.cycle()) {
+    // Overtaken on the way by a newer message: the clock does not run back.
+    dlog.addText(Logger::SYSTEM, "late message of cycle %ld at (%ld, %ld)",
+                 static_cast<long>(cycle), static_cast<long>(M_current_time.cycle()),
+                 static_cast<long>(M_current_time.stopped()));
+    return;
+  }
   if (!M_server_cycle_stopped) {
     if (cycle != M_current_time.cycle()) {
       dlog.addText(-1, "CYCLE %ld-0  -------------------------------------------------",
@@ -425,11 +438,23 @@ void CoachAgent::Impl::updateServerStatus() {
 }
 
 void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
-  if (!analyzeCycle(msg, true)) {
+  // Whether the clock runs for this view: a stopped clock counts every view of its cycle.
+  const bool running = !M_server_cycle_stopped;
+  std::int64_t cycle = -1;
+  if (!analyzeCycle(msg, true, nullptr, &cycle)) {
     return;
   }
-  M_visual.parse(msg, config().version(), M_current_time);
-  if (M_visual.time() == M_current_time) {
+  if (cycle < M_current_time.cycle()) {
+    return;  // a late view: the world has moved on
+  }
+  if (running && M_visual.time() == M_current_time) {
+    // A second view of a running cycle is a repeat on the way: the world has taken it.
+    dlog.addText(Logger::SYSTEM, "repeated view of cycle %ld dropped", static_cast<long>(cycle));
+    return;
+  }
+  // A view that does not parse is dropped whole (the sensor reported it): the world keeps the
+  // last good one, with its players and what is known of them.
+  if (M_visual.parse(msg, config().version(), M_current_time)) {
     M_agent.M_worldmodel.updateAfterSeeGlobal(M_visual, M_current_time);
   }
 }
@@ -458,8 +483,7 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
 
   // No decision before the server has confirmed the registration: until its reply names our
   // side every command would go to the server's init port and be refused there.
-  if (M_worldmodel.ourSide() != NEUTRAL &&
-      M_impl->M_current_time != M_impl->M_last_decision_time &&
+  if (M_worldmodel.ourSide() != NEUTRAL && M_impl->M_current_time != M_impl->M_last_decision_time &&
       (M_impl->M_visual.time() == M_impl->M_current_time ||
        waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
     dlog.addText(Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
@@ -472,9 +496,12 @@ void CoachAgent::Impl::action() {
     client()->printOfflineThink();
   }
 
-  M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
-
   if (M_current_time != M_last_decision_time) {
+    // What was heard at this time is taken once, before its decision: taken again at a second
+    // "(think)" of the same time (a repeat on the way) it would undo a change of type booked
+    // since, which gives the player his recovery back.
+    M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
+    M_type_requests.countDecision();
     M_agent.actionImpl();
     M_last_decision_time = M_current_time;
   }

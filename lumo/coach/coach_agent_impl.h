@@ -10,6 +10,7 @@
 
 #include "lumo/audio/coach_audio_sensor.h"
 #include "lumo/coach/coach_agent.h"
+#include "lumo/coach/player_type_requests.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
 #include "lumo/param/scan_cursor.h"
@@ -46,7 +47,10 @@ class CoachAgent::Impl {
   void parse(const char* msg);
   // Reads the message's cycle and moves the clock; rest, when given, is left just after the
   // cycle number.
-  bool analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest = nullptr);
+  // cycle, when given, receives the message's cycle. The clock never runs back: a message of an
+  // earlier cycle than the clock's (one that arrived late) leaves it as it is.
+  bool analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest = nullptr,
+                    std::int64_t* cycle = nullptr);
   void updateCurrentTime(std::int64_t cycle, bool by_see_global);
   void updateServerStatus();
   void analyzeSeeGlobal(const char* msg);
@@ -73,8 +77,11 @@ class CoachAgent::Impl {
   void analyzeHear(const char* msg);
   // The sender's group from just after its opening parenthesis.
   void analyzeHearPlayer(const char* msg, const ScanCursor& group);
-  // rest: just after the sender word "referee".
-  void analyzeHearReferee(const char* msg, ScanCursor rest);
+  // rest: just after the sender word "referee"; cycle: the message's.
+  void analyzeHearReferee(const char* msg, ScanCursor rest, std::int64_t cycle);
+
+  // What the server's answer to one of our change requests depends on, as we see it now.
+  PlayerTypeChangeState playerTypeChangeState() const;
 
   // Writes the console prefix: team name, " coach: " and the world model's time.
   std::ostream& printPrefix(std::ostream& os) const;
@@ -91,6 +98,13 @@ class CoachAgent::Impl {
   GameMode M_game_mode;
   GlobalVisualSensor M_visual;
   CoachAudioSensor M_audio;
+
+  // Our change_player_type requests and the server's answers to them.
+  PlayerTypeRequests M_type_requests;
+  // Play-mode announcements taken, and the cycle of the last one: one for an earlier cycle
+  // arrived late and is not taken over a newer one.
+  std::int64_t M_play_mode_serial;
+  std::int64_t M_play_mode_cycle;
 
   // The time of the last doTeamGraphic call and the number of calls made at that time.
   GameTime M_team_graphic_send_time;

@@ -177,6 +177,33 @@ TEST_F(CoachAgentTest, ReturnFromStoppedClock) {
   }
 }
 
+// Datagrams overtaken on the way: a referee message or a view of an earlier cycle than one
+// already taken, or a second view of a running cycle, does not turn the game back.
+TEST_F(CoachAgentTest, LateAndRepeatedMessagesDoNotTurnTheGameBack) {
+  Session s;
+  registerLeft(s);
+  const auto ballAt = [](long cycle, double x) {
+    return lumo_test::makeView(cycle, x, 0, 0, 0, {});
+  };
+  s.deliver({ballAt(0, 0), "(hear 0 referee kick_off_l)", ballAt(325, 0), "(think)"});
+  s.deliver({"(hear 326 referee play_on)", ballAt(326, 1), "(think)"});
+  lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver({"(hear 325 referee free_kick_l)", ballAt(325, 9), ballAt(326, 5), "(think)"});
+  quiet.stop();
+
+  EXPECT_EQ(s.agent().world().gameMode().type(), lumo::GameMode::PlayOn);
+  EXPECT_DOUBLE_EQ(s.agent().world().ball().x, 1.0);
+  EXPECT_EQ(s.agent().visualSensor().time(), GameTime(326, 0));
+  EXPECT_EQ(s.agent().decisions, (std::vector<GameTime>{{325, 0}, {326, 0}}));
+
+  // The next cycle goes on as usual; a new play mode of the same cycle as the last is taken.
+  s.deliver({ballAt(327, 2), "(hear 327 referee foul_charge_r)", "(hear 327 referee free_kick_l)",
+             "(think)"});
+  EXPECT_EQ(s.agent().world().gameMode().type(), lumo::GameMode::FreeKick);
+  EXPECT_DOUBLE_EQ(s.agent().world().ball().x, 2.0);
+  EXPECT_EQ(s.agent().decisions.back(), GameTime(327, 0));
+}
+
 TEST_F(CoachAgentTest, ParserThatSkipsStepsIsReported) {
   Session s;
   registerLeft(s);

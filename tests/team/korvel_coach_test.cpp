@@ -311,6 +311,152 @@ TEST(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
   lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
 }
 
+// A tired player replaced at a stoppage over a network that loses, repeats and reorders the
+// server's answers: the change is booked once by whichever confirmation arrives first, and a
+// request is neither repeated while in flight nor after a refusal until what the refusal
+// depends on has changed.
+TEST(KorvelCoachTest, ATiredPlayersChangeIsAskedForOnceUnderLossAndReordering) {
+  // "@ok" and "@notice" stand for the reply and the notice of the change of player 5 to the
+  // first choice, "@next" for the view of the next cycle and "(think)" (the kick-in goes on:
+  // the server's clock runs), "@stoppage" for another stoppage at the next cycle; in the
+  // expectations "T" is the first choice and "T2" the second one.
+  const Messages decide = {"@next"};
+  const Messages next_stoppage = {"@stoppage"};
+  const struct {
+    const char* name;
+    std::vector<Messages> steps;  // each delivered at once, after the first request
+    Messages expected;            // the change requests of the steps
+    bool booked;                  // player 5 has the first choice and one substitution counted
+  } cases[] = {
+      {"the reply, the notice lost", {decide, {"@ok"}, decide, decide}, {}, true},
+      {"the notice, then the reply", {{"@notice"}, decide, {"@ok"}, decide}, {}, true},
+      {"reply, notice and a repeat of each",
+       {{"@ok", "@notice", "@notice", "@ok"}, decide},
+       {},
+       true},
+      {"reordered: (think), reply, (think)", {{"(think)"}, {"@ok"}, {"(think)"}, decide}, {}, true},
+      {"no type of that kind left",
+       {{"(warning no_left_of_that_type)"}, decide, decide},
+       {"T2"},
+       false},
+      {"refused during play",
+       {{"(warning cannot_sub_while_playon)"}, decide, decide, next_stoppage},
+       {"T"},
+       false},
+      {"no substitutions left",
+       {{"(warning no_subs_left)"}, decide, decide, next_stoppage},
+       {},
+       false},
+      {"nothing comes back",
+       {decide, decide, decide, decide, decide, decide, decide, decide, decide, decide},
+       {"T"},
+       false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Session s;
+    startGame(s);
+    const RecoveryReport report = recoveryReport(0.003);
+    const Messages start = {
+        "(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+            report.recover_min + "))",
+        "(hear 4000 referee kick_in_l)", view(4000),
+        std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")", "(think)"};
+    {
+      const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+      s.deliver(start);
+    }
+    std::vector<const PlayerType*> candidates;
+    for (int id : s.agent().world().availablePlayerTypeId()) {
+      candidates.push_back(PlayerTypeSet::instance().get(id));
+    }
+    const int first = s.agent().getFastestType(candidates);
+    const int second = s.agent().getFastestType(candidates);
+    ASSERT_EQ(s.sent(), (Messages{change(5, first), "(done)"}));
+
+    Messages sent;
+    long cycle = 4000;
+    for (const Messages& step : k.steps) {
+      Messages messages;
+      for (const std::string& m : step) {
+        if (m == "@next") {
+          messages.insert(messages.end(), {view(++cycle), "(think)"});
+        } else if (m == "@stoppage") {
+          ++cycle;
+          messages.insert(
+              messages.end(),
+              {"(hear " + std::to_string(cycle) + " referee free_kick_l)", view(cycle), "(think)"});
+        } else if (m == "@ok") {
+          messages.push_back("(ok change_player_type 5 " + std::to_string(first) + ")");
+        } else if (m == "@notice") {
+          messages.push_back(change(5, first));
+        } else {
+          messages.push_back(m);
+        }
+      }
+      const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+      s.deliver(messages);
+      for (const std::string& m : s.sent()) {
+        if (m != "(done)") {
+          sent.push_back(m);
+        }
+      }
+    }
+    Messages expected;
+    for (const std::string& e : k.expected) {
+      expected.push_back(change(5, e == "T" ? first : second));
+    }
+    EXPECT_EQ(sent, expected);
+    if (k.booked) {
+      EXPECT_EQ(s.agent().world().playerTypeId(lumo::LEFT, 5), first);
+      EXPECT_EQ(s.agent().world().substituteCountLeft(), 1);
+    }
+  }
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
+// A view that does not parse is dropped whole: the players and what they said of their
+// recovery survive it, and the tired player is still replaced at the next stoppage.
+TEST(KorvelCoachTest, AGarbledViewCostsNothingButItself) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  std::string garbled = view(3999);
+  const std::string ball = "((b) 0 0 0 0)";
+  garbled.replace(garbled.find(ball), ball.size(), "((b) 0 0 0)");
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                   report.recover_min + "))",
+               "(hear 3998 referee play_on)", view(3998),
+               std::string("(hear 3998 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")",
+               "(think)"});
+  }
+  const lumo::GlobalPlayerObject* five = s.agent().world().teammate(5);
+  ASSERT_NE(five, nullptr);
+  ASSERT_NEAR(five->recovery(), 0.997, 1e-9);
+
+  lumo_test::OutputCapture err(lumo_test::OutputCapture::BOTH);
+  s.deliver({garbled, "(think)"});
+  err.stop();
+  EXPECT_NE(err.err().find("invalide message(2)"), std::string::npos) << err.err();
+  EXPECT_EQ(s.agent().world().teammates().size(), 11u);
+  ASSERT_NE(s.agent().world().teammate(5), nullptr);
+  EXPECT_NEAR(s.agent().world().teammate(5)->recovery(), 0.997, 1e-9);
+
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+  }
+  std::vector<const PlayerType*> candidates;
+  for (int id : s.agent().world().availablePlayerTypeId()) {
+    candidates.push_back(PlayerTypeSet::instance().get(id));
+  }
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)", change(5, s.agent().getFastestType(candidates)),
+                                "(done)"}));
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
 TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
   Session s;
   startGame(s);
