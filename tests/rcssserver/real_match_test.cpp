@@ -42,11 +42,18 @@ class RealMatchTest : public ::testing::Test {
     const real_match::Summary summary = real_match::judge(s, run, real_match::readRecords(run));
     const std::string line = real_match::summaryLine(name, s, summary);
     std::cout << line << std::endl;
-    std::vector<std::string> why;
+    std::vector<std::string> why, reported;
     if (!run.failure.empty()) {
       why.push_back(run.failure);
     }
-    const bool ok = real_match::passed(s, summary, &why);
+    const bool ok = real_match::passed(s, summary, &why, &reported);
+    for (const std::string& r : reported) {
+      std::cout << "  under loss: " << r << '\n';
+    }
+    const std::vector<std::string> lost = real_match::lostLines(summary);
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+      std::cout << "  " << lost[i] << '\n';
+    }
     std::string reasons;
     for (const std::string& w : why) {
       reasons += w + "\n";
@@ -137,6 +144,29 @@ TEST_F(RealMatchTest, CoachOnTheRightInRealTimeAt100ms) {
   s.their_plan = "before_kick_off:4=11,3=12,9=13;stoppage@30:7=16,2=10;half_time:6=14";
   play("right side, real time 100 ms", s);
 }
+
+// A loaded network between the coach and the simulator: 5 % of the datagrams lost each way,
+// 5 % of the others sent twice, every copy delayed by up to 30 ms so that they overtake each
+// other. What a lost datagram spoils is reported; a refused substitution asked again fails.
+// Each lost (done) costs a step the simulator waits out: one match per side, side by side.
+class LossyMatchTest : public RealMatchTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(LossyMatchTest, FivePercentLossEachWayWithDuplicatesAndDelay) {
+  MatchSetup s = setup();
+  s.side = GetParam();
+  s.seed = s.side == 'l' ? 14 : 15;
+  s.drop_to_server = 0.05;
+  s.drop_to_coach = 0.05;
+  s.duplicate = 0.05;
+  s.max_delay_msec = 30;
+  const real_match::Summary summary = play(std::string("5 % loss, side ") + s.side, s);
+  EXPECT_EQ(summary.refused_repeated, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, LossyMatchTest, ::testing::Values('l', 'r'),
+                         [](const ::testing::TestParamInfo<char>& info) {
+                           return std::string(info.param == 'l' ? "Left" : "Right");
+                         });
 
 TEST_F(RealMatchTest, CoachStartsAfterThePlayersWithKickOffSoonAfter) {
   MatchSetup s = setup();

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "tools/real_match/fault_relay.h"
 #include "tools/real_match/process.h"
 
 namespace real_match {
@@ -24,7 +26,7 @@ const char* const TEAM_READY_TEXT = "players connected";
 // never reached by a working one.
 int guardMsec(const MatchSetup& setup) {
   const int cycles = setup.half_time * 10 * 2 + setup.extra_half_time * 10 * setup.extra_halfs +
-                     (setup.penalty_shoot_outs ? 600 : 0) + setup.kick_off_wait + 100;
+                     (setup.penalty_shoot_outs ? 2500 : 0) + setup.kick_off_wait + 100;
   return setup.synch ? 60000 + cycles * 50 : 30000 + cycles * 150;
 }
 
@@ -203,11 +205,30 @@ MatchRun runMatch(const MatchSetup& given) {
     std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
   }
 
+  // With faults the coach talks to the relay, which passes on to the simulator's coach port.
+  std::unique_ptr<FaultRelay> relay;
+  int coach_to = coach_port;
+  if (s.faulty()) {
+    FaultRelayOptions faults;
+    faults.seed = static_cast<std::uint64_t>(s.seed);
+    faults.drop_to_server = s.drop_to_server;
+    faults.drop_to_client = s.drop_to_coach;
+    faults.duplicate = s.duplicate;
+    faults.max_delay_msec = s.max_delay_msec;
+    relay = std::make_unique<FaultRelay>(coach_port, faults);
+    std::string error;
+    if (!relay->start(&error)) {
+      run.failure = "the fault relay did not start: " + error;
+      return run;
+    }
+    coach_to = relay->port();
+  }
+
   std::vector<std::string> coach_args = {s.coach,
                                          "--host",
                                          "127.0.0.1",
                                          "--port",
-                                         str(coach_port),
+                                         str(coach_to),
                                          "--team_name",
                                          s.our_team,
                                          "--version",
@@ -255,6 +276,19 @@ MatchRun runMatch(const MatchSetup& given) {
   run.left_team_status = left.wait(remaining());
   run.right_team_status = right.wait(remaining());
   run.seconds = secondsSince(start);
+  if (relay) {
+    relay->stop();
+    for (const FaultRelay::Drop& d : relay->drops()) {
+      run.lost.push_back({d.direction == FaultRelay::Direction::TO_SERVER, d.msec, d.head});
+    }
+    const FaultRelay::Counts up = relay->counts(FaultRelay::Direction::TO_SERVER);
+    const FaultRelay::Counts down = relay->counts(FaultRelay::Direction::TO_CLIENT);
+    run.relayed_to_server = up.received;
+    run.relayed_to_coach = down.received;
+    run.lost_to_server = up.dropped;
+    run.lost_to_coach = down.dropped;
+    run.duplicated = up.duplicated + down.duplicated;
+  }
   if (run.coach_status < 0 || run.server_status < 0) {
     run.failure = "the match did not end in time";
   }
