@@ -315,6 +315,33 @@ void takeType(std::vector<int>* left, int type) {
   }
 }
 
+// The types left at kick-off: less the coach's requests before it that were in effect at the
+// first show line (the goalie's default type too, which shows no change), and less the types
+// the simulator gave the players nobody changed.
+std::vector<int> typesLeftAtKickOff(const MatchSetup& setup, const MatchRecords& records) {
+  std::vector<int> left = initialTypesLeft(setup);
+  if (records.shown_types.empty()) {
+    return left;
+  }
+  const std::array<int, 22>& kick_off = records.shown_types.begin()->second;
+  std::map<int, int> requested;
+  for (const SentCommand& c : records.commands) {
+    int unum = 0, type = 0;
+    if (c.client == setup.our_team + "_Coach" && c.at.cycle == 0 &&
+        readChange(c.text, &unum, &type) && unum >= 1 && unum <= 11) {
+      requested[unum] = type;
+    }
+  }
+  for (int u = 1; u <= 11; ++u) {
+    const int shown = kick_off[static_cast<std::size_t>(ourIndex(setup, u))];
+    const auto it = requested.find(u);
+    if ((it != requested.end() && it->second == shown) || (it == requested.end() && shown > 0)) {
+      takeType(&left, shown);
+    }
+  }
+  return left;
+}
+
 // The rule's type for a tired player is the fastest left; a faster one's real top speed may lie
 // this much above it (the rule prefers a type that reaches its top speed sooner within 0.01,
 // and may move down a few such steps).
@@ -360,10 +387,9 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
                : 0.0;
   };
 
-  std::vector<int> left = initialTypesLeft(setup);
+  std::vector<int> left = typesLeftAtKickOff(setup, records);
   for (const TypeChange& c : ours) {
     if (c.at.cycle <= 0 || c.automatic) {
-      takeType(&left, c.type);
       continue;
     }
     ++s->subs_after_kick_off;
@@ -424,18 +450,16 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
       continue;
     }
     int used = 0;
-    std::vector<int> types_left = initialTypesLeft(setup);
+    std::vector<int> types_left = typesLeftAtKickOff(setup, records);
     std::vector<int> replaced_here;
     for (const TypeChange& c : ours) {
-      if (!(c.at < until)) {
+      if (!(c.at < until) || c.at.cycle <= 0 || c.automatic) {
         continue;
       }
       takeType(&types_left, c.type);
-      if (c.at.cycle > 0 && !c.automatic) {
-        ++used;
-        if (!(c.at < from)) {
-          replaced_here.push_back(c.unum);
-        }
+      ++used;
+      if (!(c.at < from)) {
+        replaced_here.push_back(c.unum);
       }
     }
     if (used >= setup.subs_max || types_left.empty()) {
