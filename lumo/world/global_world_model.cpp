@@ -316,12 +316,33 @@ void GlobalWorldModel::updateTeammateStamina() {
   }
 
   // The coach agent always gives the model a memory; without one there is nothing heard.
-  if (!M_audio_memory || !(M_audio_memory->recoveryTime() == M_time)) {
+  if (!M_audio_memory) {
     return;
   }
+  // The players answer the same step as the coach: what they say at a time mostly arrives
+  // after the coach's decision of that time. So the records heard since the last decision are
+  // taken, each once, whether heard at this time or at the one before.
+  const GameTime heard = M_audio_memory->recoveryTime();
+  const std::vector<AudioMemory::Recovery>& records = M_audio_memory->recovery();
+  const bool same_list = heard == M_recovery_taken_time;
+  if (heard.cycle() < 0 || heard.cycle() > M_time.cycle() ||
+      (heard.cycle() == M_time.cycle() && heard.stopped() > M_time.stopped()) ||
+      (same_list && M_recovery_taken_count >= records.size())) {
+    return;
+  }
+  const std::size_t first = same_list ? M_recovery_taken_count : 0;
+  M_recovery_taken_time = heard;
+  M_recovery_taken_count = records.size();
 
-  for (const AudioMemory::Recovery& r : M_audio_memory->recovery()) {
+  for (std::size_t i = first; i < records.size(); ++i) {
+    const AudioMemory::Recovery& r = records[i];
     if (!validUnum(r.sender)) {
+      continue;
+    }
+    // Said at or before the player's change of type, it tells of the player he replaced.
+    const GameTime& changed = ours().M_type_change_time[static_cast<std::size_t>(r.sender - 1)];
+    if (changed.cycle() > heard.cycle() ||
+        (changed.cycle() == heard.cycle() && changed.stopped() >= heard.stopped())) {
       continue;
     }
     const double recovery = sp.recoverMin() + (sp.recoverInit() - sp.recoverMin()) * r.rate;
@@ -368,6 +389,7 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   SideState& state = sideState(side);
   const int previous_type = state.M_player_type_id[index];
   state.M_player_type_id[index] = type;
+  state.M_type_change_time[index] = M_time;
   if (M_time.cycle() > 0) {
     ++state.M_substitute_count;
   }

@@ -165,6 +165,7 @@ class GlobalWorldModel {
     std::vector<int> M_player_type_used_count;  // by type id, from M_player_type_id
     std::array<bool, 11> M_yellow_card{};
     std::array<bool, 11> M_red_card{};
+    std::array<GameTime, 11> M_type_change_time{};  // of the last reported change, by number
   };
 
   // The state of side (LEFT or RIGHT; anything else is taken for RIGHT).
@@ -218,6 +219,9 @@ class GlobalWorldModel {
   int M_freeform_send_count;
   // The time of the last training announcement of the referee.
   GameTime M_training_time;
+  // The heard recovery list taken last: its time, and how many of its records.
+  GameTime M_recovery_taken_time;
+  std::size_t M_recovery_taken_count = 0;
 };
 
 }  // namespace lumo

@@ -382,10 +382,28 @@ TEST_F(GlobalWorldModelTest, RecoveryIsResetBeforeKickOffOfNormalTimeAndTakenFro
   EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(4)->recovery());
   EXPECT_DOUBLE_EQ(recover_init, M_world->opponent(3)->recovery());
 
-  // Heard values of another time are not used.
+  // The players answer the same step as the coach: a value said at 101 and heard after the
+  // decision of 101 is taken at the next decision, and only once.
   memory->setRecovery(4, 0.0, GameTime(101, 0));
   M_world->updateJustBeforeDecision(GameTime(102, 0));
+  EXPECT_DOUBLE_EQ(recover_min, M_world->teammate(4)->recovery());
+  M_world->setPlayerType(lumo::LEFT, 4, 2);  // the new player is fresh
+  M_world->updateJustBeforeDecision(GameTime(103, 0));
   EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(4)->recovery());
+  // Said in the step of the change, it tells of the player replaced; said after, of the new.
+  memory->setRecovery(4, 0.0, GameTime(102, 0));
+  M_world->updateJustBeforeDecision(GameTime(104, 0));
+  EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(4)->recovery());
+  memory->setRecovery(4, 0.2, GameTime(104, 0));
+  M_world->updateJustBeforeDecision(GameTime(105, 0));
+  EXPECT_DOUBLE_EQ(recover_min + (recover_init - recover_min) * 0.2,
+                   M_world->teammate(4)->recovery());
+  // A record heard at 104 after the list of 104 was taken is taken at the next decision.
+  memory->setRecovery(3, 0.0, GameTime(104, 0));
+  M_world->updateJustBeforeDecision(GameTime(106, 0));
+  EXPECT_DOUBLE_EQ(recover_min, M_world->teammate(3)->recovery());
+  EXPECT_DOUBLE_EQ(recover_min + (recover_init - recover_min) * 0.2,
+                   M_world->teammate(4)->recovery());
 
   // Before the kick-off of the second half every value goes back to recover_init.
   playMode("before_kick_off", 3000);
