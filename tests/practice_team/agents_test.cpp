@@ -21,6 +21,13 @@ struct Exchange {
   std::vector<std::string> notes;
 };
 
+// Players that keep their stamina to themselves: exactly one command per cycle.
+PlayerSettings quiet() {
+  PlayerSettings settings;
+  settings.say_period = 0;
+  return settings;
+}
+
 Exchange feed(PlayerAgent* agent, const std::string& text) {
   Exchange e;
   agent->handle(readServerMessage(text), &e.out, &e.notes);
@@ -34,7 +41,7 @@ Exchange feed(CoachAgent* coach, const std::string& text) {
 }
 
 TEST(PlayerAgentTest, SynchronousModeAnswersEachThinkWithOneCommandAndDone) {
-  PlayerAgent agent("RIVAL", 14, false, 1);
+  PlayerAgent agent("RIVAL", 14, false, 1, quiet());
   EXPECT_EQ(agent.initCommand(), "(init RIVAL (version 14))");
   EXPECT_TRUE(feed(&agent, "(init r 2 before_kick_off)").out.empty());
   EXPECT_TRUE(agent.connected());
@@ -66,7 +73,7 @@ TEST(PlayerAgentTest, SynchronousModeAnswersEachThinkWithOneCommandAndDone) {
 }
 
 TEST(PlayerAgentTest, RealTimeModeActsOnEachFullState) {
-  PlayerAgent agent("T", 14, true, 1);
+  PlayerAgent agent("T", 14, true, 1, quiet());
   EXPECT_EQ(agent.initCommand(), "(init T (version 14) (goalie))");
   feed(&agent, "(init l 1 before_kick_off)");
   // The first full state might be followed by a think; from the second on each gets a command.
