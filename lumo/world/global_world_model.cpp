@@ -276,6 +276,9 @@ void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time
   }
   M_time = time;
   M_game_mode = mode;
+  if (mode.type() == GameMode::KickOff && time.cycle() == 0) {
+    bookKickOffDefaultTypes();
+  }
 
   switch (mode.type()) {
     case GameMode::BeforeKickOff:
@@ -355,6 +358,31 @@ void GlobalWorldModel::updateTeammateStamina() {
   }
 }
 
+void GlobalWorldModel::bookKickOffDefaultTypes() {
+  // At the first kick-off the server gives every player no coach changed a type of its own,
+  // the lowest one not used up, goalie first, unless any number may keep the default type. A
+  // player that gets the default type keeps the type he has: no notice tells of it, yet it
+  // counts against pt_max.
+  if (M_kick_off_types_booked || M_our_side == NEUTRAL ||
+      PlayerParam::instance().allowMultDefaultType()) {
+    return;
+  }
+  M_kick_off_types_booked = true;
+  int unchanged = 0;
+  for (bool reported : ours().M_type_reported) {
+    unchanged += reported ? 0 : 1;
+  }
+  for (; unchanged > 0; --unchanged) {
+    const auto it =
+        std::find(M_available_player_type_id.begin(), M_available_player_type_id.end(), 0);
+    if (it == M_available_player_type_id.end()) {
+      break;
+    }
+    dlog.addText(Logger::WORLD, "global_world_model: erase available player type 0 (kick-off)");
+    M_available_player_type_id.erase(it);
+  }
+}
+
 void GlobalWorldModel::setTeamName(SideID side, const std::string& name) {
   if (name.empty()) {
     std::cerr << "global_world_model" << ':' << __LINE__ << " *** ERROR *** Empty team name "
@@ -390,6 +418,7 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   const int previous_type = state.M_player_type_id[index];
   state.M_player_type_id[index] = type;
   state.M_type_change_time[index] = M_time;
+  state.M_type_reported[index] = true;
   if (M_time.cycle() > 0) {
     ++state.M_substitute_count;
   }

@@ -166,6 +166,7 @@ class GlobalWorldModel {
     std::array<bool, 11> M_yellow_card{};
     std::array<bool, 11> M_red_card{};
     std::array<GameTime, 11> M_type_change_time{};  // of the last reported change, by number
+    std::array<bool, 11> M_type_reported{};         // a change was reported, by number
   };
 
   // The state of side (LEFT or RIGHT; anything else is taken for RIGHT).
@@ -180,6 +181,9 @@ class GlobalWorldModel {
   void updatePlayerType();
   void updateOpponentNearestDist2();
   void updateTeammateStamina();
+  // Takes from the available types the default type the server gives, without a notice, to
+  // our players nobody changed before the first kick-off.
+  void bookKickOffDefaultTypes();
   // Records a determination and, when the opponent's change still waits for one, takes it:
   // stores the type and prints the determination line.
   void takeDetermination(TypeAnalysis source, int unum, int type);
@@ -222,6 +226,7 @@ class GlobalWorldModel {
   // The heard recovery list taken last: its time, and how many of its records.
   GameTime M_recovery_taken_time;
   std::size_t M_recovery_taken_count = 0;
+  bool M_kick_off_types_booked = false;
 };
 
 }  // namespace lumo

@@ -328,6 +328,21 @@ TEST_F(TiredPlayerJudgeTest, ATiredPlayerLeftOnIsAMissHeardOnceHeHasSaidSo) {
   EXPECT_FALSE(real_match::passed(setup, s, &why));
 }
 
+TEST_F(TiredPlayerJudgeTest, TheHalfTimeBreakIsNoMissEveryPlayerIsFreshAfterIt) {
+  for (auto& [at, call] : records.referee) {
+    if (at == (Moment{150, 0})) {
+      call = "half_time";
+    }
+  }
+  records.referee.push_back({{150, 1}, "before_kick_off"});
+  records.referee.push_back({{150, 40}, "kick_off_r"});
+  std::sort(records.referee.begin(), records.referee.end());
+  says({60, 0}, 5, "rZ");
+  const Summary s = judge();
+  EXPECT_EQ(s.missed_heard, 1);  // the kick-in at 100 only
+  EXPECT_EQ(s.missed_unheard, 0);
+}
+
 TEST_F(TiredPlayerJudgeTest, NoMissOnceTheSubstitutionsOrTheTypesAreUsedUp) {
   setup.subs_max = 1;
   replace({100, 0}, 6, 14);  // a fresh player, against the rule, uses the only substitution

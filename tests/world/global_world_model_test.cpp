@@ -160,6 +160,51 @@ TEST_F(GlobalWorldModelTest, OwnTypeChangesCountAsSubstitutionsOnlyAfterKickOff)
   EXPECT_EQ(16u, available.size()) << "a type no longer available removes nothing";
 }
 
+// At the first kick-off the server gives the players nobody changed a type, goalie first; one
+// that gets the default type keeps it without a notice, and it counts against pt_max.
+TEST_F(GlobalWorldModelTest, TheDefaultTypeKeptWithoutANoticeAtTheFirstKickOffIsUsedUp) {
+  struct Case {
+    int pt_max;
+    bool goalie_changed;  // asked for the default type before kick-off (protocol 14)
+    int field_left_alone;
+    int zeros_left;  // pt_max, less the goalie's request, less those kept without a notice
+  } cases[] = {
+      {1, false, 0, 0}, {1, true, 0, 0}, {2, true, 0, 1}, {3, false, 1, 1}, {2, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    lumo_test::overridePlayerParam("(player_param (player_types 12)(pt_max " +
+                                   std::to_string(c.pt_max) + ")(allow_mult_default_type 0))");
+    GlobalWorldModel world;
+    world.init(LEFT, 14);
+    world.setPlayerParam();
+    for (int unum = 2 + c.field_left_alone; unum <= 11; ++unum) {
+      world.setPlayerType(LEFT, unum, unum);
+    }
+    if (c.goalie_changed) {
+      world.setPlayerType(LEFT, 1, 0);
+    }
+    GameMode mode;
+    mode.update("kick_off_l", GameTime(0, 50));
+    world.updateGameMode(mode, GameTime(0, 50));
+    world.updateGameMode(mode, GameTime(0, 50));  // a repeated call changes nothing more
+    const std::vector<int>& available = world.availablePlayerTypeId();
+    EXPECT_EQ(c.zeros_left, std::count(available.begin(), available.end(), 0))
+        << "pt_max " << c.pt_max << ", goalie changed " << c.goalie_changed << ", "
+        << c.field_left_alone << " left alone";
+  }
+  // Any number of players may keep the default type: nothing to book.
+  lumo_test::overridePlayerParam(
+      "(player_param (player_types 4)(pt_max 1)(allow_mult_default_type 1))");
+  GlobalWorldModel world;
+  world.init(LEFT, 14);
+  world.setPlayerParam();
+  GameMode mode;
+  mode.update("kick_off_l", GameTime(0, 50));
+  world.updateGameMode(mode, GameTime(0, 50));
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), world.availablePlayerTypeId());
+  lumo_test::restoreGame14Params();
+}
+
 TEST_F(GlobalWorldModelTest, OpponentChangeMarksTheTypeUnknownAndRestartsItsAnalysis) {
   see(0, 0, kTwoPlayers);
   EXPECT_EQ(0, M_world->playerTypeId(RIGHT, 3));

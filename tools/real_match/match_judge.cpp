@@ -317,7 +317,7 @@ void takeType(std::vector<int>* left, int type) {
 
 // The types left at kick-off: less the coach's requests before it that were in effect at the
 // first show line (the goalie's default type too, which shows no change), and less the types
-// the simulator gave the players nobody changed.
+// the simulator gave the players nobody changed (the default type included).
 std::vector<int> typesLeftAtKickOff(const MatchSetup& setup, const MatchRecords& records) {
   std::vector<int> left = initialTypesLeft(setup);
   if (records.shown_types.empty()) {
@@ -335,7 +335,9 @@ std::vector<int> typesLeftAtKickOff(const MatchSetup& setup, const MatchRecords&
   for (int u = 1; u <= 11; ++u) {
     const int shown = kick_off[static_cast<std::size_t>(ourIndex(setup, u))];
     const auto it = requested.find(u);
-    if ((it != requested.end() && it->second == shown) || (it == requested.end() && shown > 0)) {
+    // One nobody changed gets a type of the simulator's at kick-off: the default type he has,
+    // when it is not used up, counts too.
+    if (it == requested.end() || it->second == shown) {
       takeType(&left, shown);
     }
   }
@@ -427,7 +429,18 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
   std::vector<std::pair<Moment, Moment>> stoppages;
   bool stopped = false;
   Moment start;
+  long break_cycle = -1;  // the half-time break of normal time: everybody is fresh after it
   for (const auto& [at, call] : records.referee) {
+    if (call == "half_time" && at.cycle < normal_end) {
+      break_cycle = at.cycle;
+    }
+    if (at.cycle == break_cycle && !isPlayOn(call)) {
+      if (stopped) {
+        stoppages.emplace_back(start, at);
+      }
+      stopped = false;
+      continue;
+    }
     if (at.cycle <= 0 || at.cycle >= play_end || isPenaltyMode(call) || call == "time_over") {
       if (stopped && at.cycle > 0) {
         stoppages.emplace_back(start, at);
@@ -440,7 +453,7 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
         stoppages.emplace_back(start, at);
       }
       stopped = false;
-    } else if (!stopped && !(call == "half_time" && at.cycle < normal_end)) {
+    } else if (!stopped) {
       stopped = true;
       start = at;
     }
