@@ -238,6 +238,29 @@ TEST_F(MatchJudgeTest, OnTheRightEveryCheckIsMirrored) {
   EXPECT_FALSE(judge().registered);
 }
 
+// The rule's pick among the types left: the fastest, moving down within 0.01 to a type that
+// reaches its top speed sooner, the lower stamina cost between equal reach times.
+TEST(RuleTypePickTest, PicksAsTheRuleForTiredPlayersDoes) {
+  using real_match::TypeSpeed;
+  const std::vector<TypeSpeed> near = {{0, 1.200, 8, 50.0}, {1, 1.196, 6, 50.0}};
+  EXPECT_EQ(real_match::ruleTypePick(near, {0, 1}), 1);  // about equal: the sooner first
+  const std::vector<TypeSpeed> apart = {{0, 1.200, 8, 50.0}, {1, 1.189, 6, 50.0}};
+  EXPECT_EQ(real_match::ruleTypePick(apart, {0, 1}), 0);  // the scan stops at the second
+  const std::vector<TypeSpeed> costs = {{0, 1.200, 6, 55.0}, {1, 1.195, 6, 51.0}};
+  EXPECT_EQ(real_match::ruleTypePick(costs, {0, 1}), 1);  // equal reach: the lower cost
+  // A real game's types left after the first substitution (seed 1): 2 is the fastest, 11
+  // within 0.01 reaches its top speed sooner, 1 is more than 0.01 below 11.
+  const std::vector<TypeSpeed> game = {
+      {0, 1.0, 6, 55.0},   {1, 0.876, 5, 54.1}, {2, 0.897, 7, 53.3},  {3, 1.031, 6, 57.4},
+      {4, 1.015, 6, 55.9}, {5, 0.942, 5, 57.2}, {6, 0.908, 6, 51.4},  {7, 0.804, 5, 49.0},
+      {8, 0.913, 4, 58.8}, {9, 0.974, 6, 55.2}, {10, 1.007, 6, 59.2}, {11, 0.890, 6, 53.2},
+      {12, 0.846, 6, 52.1}};
+  EXPECT_EQ(real_match::ruleTypePick(game, {1, 2, 7, 11, 12}), 11);
+  EXPECT_EQ(real_match::ruleTypePick(game, {1, 2, 7, 12}), 2);
+  EXPECT_EQ(real_match::ruleTypePick(game, {1, 7, 12}), 1);
+  EXPECT_EQ(real_match::ruleTypePick(game, {}), -1);
+}
+
 TEST(SayItemTest, RecoveryItemsAreFoundAmongTheOtherItemsAndDecoded) {
   EXPECT_EQ(real_match::recoveryCodes("s5rZw"), (std::vector<char>{'Z'}));
   EXPECT_EQ(real_match::recoveryCodes("b12345rArB"), (std::vector<char>{'A', 'B'}));
@@ -270,7 +293,7 @@ class TiredPlayerJudgeTest : public MatchJudgeTest {
       records.shown_recovery.push_back(row);
     }
     for (int id = 0; id < 18; ++id) {
-      records.types.push_back({id, id == 14 ? 1.2 : 1.0});
+      records.types.push_back({id, id == 14 ? 1.2 : 1.0, 6, 50.0});
     }
     coach({200, 0}, "(bye)");
   }
@@ -363,7 +386,7 @@ TEST_F(TiredPlayerJudgeTest, EachReplacementAgainstTheRuleIsNamed) {
       {"during play", {120, 0}, 5, 14, 30, "in play_on"},
       {"a fresh player", {100, 0}, 6, 14, 30, "of a player with recovery 1.0"},
       {"a type in use", {100, 0}, 5, 3, 30, "to a type not left"},
-      {"a slow type", {100, 0}, 5, 11, 30, "to a type slower than the fastest left"},
+      {"a slow type", {100, 0}, 5, 11, 30, "to a type other than the rule's pick 14"},
       {"before the rule's cycle", {100, 0}, 5, 14, 300, "before cycle 4000"},
   };
   const MatchRecords base = records;

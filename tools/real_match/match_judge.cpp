@@ -1,6 +1,7 @@
 #include "tools/real_match/match_judge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,15 +120,79 @@ bool isPenaltyMode(const std::string& mode) { return startsWith(mode, "penalty_"
 
 // The top speed a type can hold dashing at full power: the simulator's speed limit, or where
 // the push of a full dash (maxpower x dash_power_rate x effort_max) equals what the decay takes.
-double realSpeedMax(const game_log::ParamLine& t, double max_power) {
+TypeSpeed typeSpeed(int id, const game_log::ParamLine& t, double max_power) {
   const double limit = game_log::paramNumber(t, "player_speed_max", 1.05);
   const double decay = game_log::paramNumber(t, "player_decay", 0.4);
-  const double push = max_power * game_log::paramNumber(t, "dash_power_rate", 0.006) *
-                      game_log::paramNumber(t, "effort_max", 1.0);
-  return decay < 1.0 ? std::min(limit, push / (1.0 - decay)) : limit;
+  const double rate = game_log::paramNumber(t, "dash_power_rate", 0.006);
+  const double effort = game_log::paramNumber(t, "effort_max", 1.0);
+  TypeSpeed type;
+  type.id = id;
+  double push = max_power * rate * effort;
+  type.real_speed_max = decay < 1.0 ? std::min(limit, push / (1.0 - decay)) : limit;
+  // From standing, each full dash adds its push to the speed the decay left, within the limit.
+  double speed = 0.0;
+  for (int n = 1; n <= 50; ++n) {
+    if (speed + push > limit) {
+      push = limit - speed;
+    }
+    const double v = speed + push;
+    if (v >= type.real_speed_max - 0.01) {
+      type.cycles_to_max = n;
+      break;
+    }
+    speed = v * decay;
+  }
+  // The dash power that holds the top speed, less what a cycle gives back.
+  const double hold = rate * effort > 0.0
+                          ? std::min(max_power, limit * (1.0 - decay) / (rate * effort))
+                          : max_power;
+  type.stamina_cost = hold - game_log::paramNumber(t, "stamina_inc_max", 45.0);
+  return type;
 }
 
 }  // namespace
+
+int ruleTypePick(const std::vector<TypeSpeed>& types, const std::vector<int>& left) {
+  std::vector<const TypeSpeed*> order;
+  for (int id : left) {
+    if (id >= 0 && static_cast<std::size_t>(id) < types.size()) {
+      order.push_back(&types[static_cast<std::size_t>(id)]);
+    }
+  }
+  if (order.empty()) {
+    return -1;
+  }
+  // About equal speeds (within 0.005): the sooner to reach it first; else the faster first.
+  std::stable_sort(order.begin(), order.end(), [](const TypeSpeed* a, const TypeSpeed* b) {
+    if (std::fabs(a->real_speed_max - b->real_speed_max) < 0.005) {
+      return a->cycles_to_max < b->cycles_to_max;
+    }
+    return a->real_speed_max > b->real_speed_max;
+  });
+  const TypeSpeed* best = nullptr;
+  int best_cycles = 100;
+  double reference = 0.0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const TypeSpeed* p = order[i];
+    if (p->cycles_to_max < best_cycles) {
+      best = p;
+      best_cycles = p->cycles_to_max;
+      reference = p->real_speed_max;
+    } else if (best && p->cycles_to_max == best_cycles && p->stamina_cost < best->stamina_cost) {
+      best = p;
+      reference = p->real_speed_max;
+    }
+    if (i + 1 < order.size() && reference - 0.01 > order[i + 1]->real_speed_max) {
+      break;
+    }
+  }
+  return best ? best->id : -1;
+}
+
+bool ruleTypesAlike(const TypeSpeed& a, const TypeSpeed& b) {
+  return std::fabs(a.real_speed_max - b.real_speed_max) < 0.005 &&
+         a.cycles_to_max == b.cycles_to_max && std::fabs(a.stamina_cost - b.stamina_cost) < 1e-6;
+}
 
 double heardRecovery(char code, double recover_init, double recover_min) {
   const char* at = std::strchr(SAY_ALPHABET, code);
@@ -189,14 +254,14 @@ MatchRecords readRecords(const MatchRun& run) {
       static_cast<int>(game_log::teamGraphicTiles(game, game_log::Side::RIGHT).size());
   r.recover_init = game_log::paramNumber(game.server_param, "recover_init", 1.0);
   r.recover_min = game_log::paramNumber(game.server_param, "recover_min", 0.5);
-  const double max_power = game_log::paramNumber(game.server_param, "maxpower", 100.0);
+  const double max_power = game_log::paramNumber(game.server_param, "max_dash_power", 100.0);
   for (const game_log::ParamLine& t : game.player_types) {
     const int id = static_cast<int>(game_log::paramNumber(t, "id", -1));
     if (id >= 0 && id < 100) {
       if (r.types.size() <= static_cast<std::size_t>(id)) {
         r.types.resize(static_cast<std::size_t>(id) + 1);
       }
-      r.types[static_cast<std::size_t>(id)] = {id, realSpeedMax(t, max_power)};
+      r.types[static_cast<std::size_t>(id)] = typeSpeed(id, t, max_power);
     }
   }
   std::vector<game_log::TextLogRecord> text;
@@ -284,11 +349,12 @@ std::string modeAt(const MatchRecords& records, const Moment& m) {
   return mode;
 }
 
-// A player's recovery in the last show line up to cycle `cycle`; -1 when none shows it.
-double recoveryAt(const MatchRecords& records, int index, long cycle) {
+// A player's recovery in the last show line written up to moment `m` (the show line of a step
+// comes before the commands the simulator reads after it); -1 when none shows it.
+double recoveryAt(const MatchRecords& records, int index, const Moment& m) {
   double recovery = -1.0;
   for (const ShownRecovery& row : records.shown_recovery) {
-    if (row.cycle > cycle) {
+    if (row.cycle > m.cycle || (row.cycle == m.cycle && row.repeat > m.stopped)) {
       break;
     }
     recovery = row.recovery[static_cast<std::size_t>(index)];
@@ -344,11 +410,6 @@ std::vector<int> typesLeftAtKickOff(const MatchSetup& setup, const MatchRecords&
   return left;
 }
 
-// The rule's type for a tired player is the fastest left; a faster one's real top speed may lie
-// this much above it (the rule prefers a type that reaches its top speed sooner within 0.01,
-// and may move down a few such steps).
-constexpr double PICK_SPEED_SLACK = 0.03;
-
 // Every replacement after kick-off against the rule for tired players, and every stoppage at
 // which a tired player stayed on while a substitution and a type were left.
 void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Summary* s) {
@@ -383,10 +444,10 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
     }
     return false;
   };
-  const auto speedOf = [&](int type) {
+  const auto typeOf = [&](int type) {
     return type >= 0 && static_cast<std::size_t>(type) < records.types.size()
-               ? records.types[static_cast<std::size_t>(type)].real_speed_max
-               : 0.0;
+               ? records.types[static_cast<std::size_t>(type)]
+               : TypeSpeed{type, 0.0, -1, 0.0};
   };
 
   std::vector<int> left = typesLeftAtKickOff(setup, records);
@@ -397,11 +458,8 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
     ++s->subs_after_kick_off;
     ++s->tired_replaced;
     const std::string mode = modeAt(records, c.at);
-    const double recovery = recoveryAt(records, ourIndex(setup, c.unum), c.at.cycle);
-    double fastest = 0.0;
-    for (int t : left) {
-      fastest = std::max(fastest, speedOf(t));
-    }
+    const double recovery = recoveryAt(records, ourIndex(setup, c.unum), c.at);
+    const int pick = ruleTypePick(records.types, left);
     std::string wrong;
     if (isPlayOn(mode) || isPenaltyMode(mode) || c.at.cycle >= play_end) {
       wrong = "in " + mode;
@@ -411,8 +469,8 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
       wrong = "of a player with recovery " + std::to_string(recovery);
     } else if (std::find(left.begin(), left.end(), c.type) == left.end()) {
       wrong = "to a type not left";
-    } else if (speedOf(c.type) < fastest - PICK_SPEED_SLACK) {
-      wrong = "to a type slower than the fastest left";
+    } else if (pick >= 0 && c.type != pick && !ruleTypesAlike(typeOf(c.type), typeOf(pick))) {
+      wrong = "to a type other than the rule's pick " + std::to_string(pick);
     } else if (s->subs_after_kick_off > setup.subs_max) {
       wrong = "beyond subs_max";
     }
@@ -480,7 +538,7 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
     }
     bool tired_on = false, heard = false;
     for (int u = 1; u <= 11; ++u) {
-      const double r = recoveryAt(records, ourIndex(setup, u), from.cycle);
+      const double r = recoveryAt(records, ourIndex(setup, u), from);
       if (r < 0.0 || r >= limit ||
           std::find(replaced_here.begin(), replaced_here.end(), u) != replaced_here.end()) {
         continue;

@@ -48,11 +48,21 @@ struct ShownRecovery {
   std::array<double, 22> recovery{};
 };
 
-// One heterogeneous type as the game log describes it.
+// One heterogeneous type as the game log describes it, with what the coach ranks types by.
 struct TypeSpeed {
   int id = 0;
   double real_speed_max = 0.0;  // the top speed a dash at full power can hold
+  int cycles_to_max = -1;       // full dashes from standing to within 0.01 of it; -1: never
+  double stamina_cost = 0.0;    // stamina lost a cycle running at top speed
 };
+
+// The type the coach's rule for tired players takes from `left` (ids, one per use left): the
+// fastest by top speed, moving down the speed order within 0.01 to types that reach their top
+// speed sooner, the lower stamina cost between equal reach times; -1 for none.
+int ruleTypePick(const std::vector<TypeSpeed>& types, const std::vector<int>& left);
+
+// Whether two types are alike for that rule (ties it may break either way).
+bool ruleTypesAlike(const TypeSpeed& a, const TypeSpeed& b);
 
 // What the judge reads, already taken from the files.
 struct MatchRecords {
