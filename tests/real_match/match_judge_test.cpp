@@ -386,11 +386,24 @@ TEST_F(TiredPlayerJudgeTest, EachReplacementAgainstTheRuleIsNamed) {
       {"during play", {120, 0}, 5, 14, 30, "in play_on"},
       {"a fresh player", {100, 0}, 6, 14, 30, "of a player with recovery 1.0"},
       {"a type in use", {100, 0}, 5, 3, 30, "to a type not left"},
-      {"a slow type", {100, 0}, 5, 11, 30, "to a type other than the rule's pick 14"},
       {"before the rule's cycle", {100, 0}, 5, 14, 300, "before cycle 4000"},
   };
   const MatchRecords base = records;
   const MatchSetup base_setup = setup;
+  // A slower type than the rule's: reported apart (what the coach knows of the types left
+  // comes from notices a faulty network may lose).
+  replace({100, 0}, 5, 11);
+  Summary slow = judge();
+  EXPECT_EQ(slow.tired_wrong, 0);
+  EXPECT_EQ(slow.tired_other_pick, 1);
+  ASSERT_FALSE(slow.faults.empty());
+  EXPECT_EQ(slow.faults.back(), "picked type 11 for player 5 at [100, 0], the rule's pick 14");
+  std::vector<std::string> why, reported;
+  EXPECT_FALSE(real_match::passed(setup, slow, &why));
+  setup.drop_to_server = 0.05;
+  why.clear();
+  EXPECT_TRUE(real_match::passed(setup, judge(), &why, &reported)) << why[0];
+  EXPECT_EQ(reported.size(), 2u);
   for (const Case& c : cases) {
     records = base;
     setup = base_setup;

@@ -469,10 +469,16 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
       wrong = "of a player with recovery " + std::to_string(recovery);
     } else if (std::find(left.begin(), left.end(), c.type) == left.end()) {
       wrong = "to a type not left";
-    } else if (pick >= 0 && c.type != pick && !ruleTypesAlike(typeOf(c.type), typeOf(pick))) {
-      wrong = "to a type other than the rule's pick " + std::to_string(pick);
     } else if (s->subs_after_kick_off > setup.subs_max) {
       wrong = "beyond subs_max";
+    }
+    if (wrong.empty() && pick >= 0 && c.type != pick &&
+        !ruleTypesAlike(typeOf(c.type), typeOf(pick))) {
+      // What the coach knows of the types left comes from the simulator's notices.
+      ++s->tired_other_pick;
+      s->faults.push_back("picked type " + std::to_string(c.type) + " for player " +
+                          std::to_string(c.unum) + " at " + str(c.at) + ", the rule's pick " +
+                          std::to_string(pick));
     }
     if (!wrong.empty()) {
       ++s->tired_wrong;
@@ -855,8 +861,9 @@ std::string summaryLine(const std::string& name, const MatchSetup& setup, const 
     os << " (median " << sorted[sorted.size() / 2] << ", max " << sorted.back() << ")";
   }
   os << ", never " << s.never << "; tired: " << s.tired_replaced << " replaced";
-  if (s.tired_wrong > 0) {
-    os << " (" << s.tired_wrong << " against the rule)";
+  if (s.tired_wrong > 0 || s.tired_other_pick > 0) {
+    os << " (" << s.tired_wrong << " against the rule, " << s.tired_other_pick
+       << " of another type than the rule's)";
   }
   os << ", " << s.missed_heard + s.missed_unheard << " missed (" << s.missed_unheard
      << " unheard), from cycle " << s.tired_threshold << "; refused " << s.refused_knowable
@@ -942,6 +949,7 @@ bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>*
     (hard ? why : soft_list)->push_back(f);
   }
   require(s.tired_wrong == 0, "replacements against the rule for tired players");
+  soft(s.tired_other_pick == 0, "replacements by another type than the rule's");
   soft(s.missed_heard == 0, "tired players who had said so stayed on");
   soft(s.refused_knowable == 0, "refusals the coach could have known");
   require(s.refused_repeated == 0, "refused substitutions asked again");

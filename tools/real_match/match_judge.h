@@ -103,6 +103,7 @@ struct Summary {
   // recovery below the threshold before the stoppage, `missed_unheard` the others.
   int tired_replaced = 0;
   int tired_wrong = 0;
+  int tired_other_pick = 0;  // right but for the type: not the one the rule picks from those left
   int subs_after_kick_off = 0;
   int missed_heard = 0;
   int missed_unheard = 0;
