@@ -443,10 +443,14 @@ TEST_F(TiredPlayerJudgeTest, RefusalsAreKnowableUnlessTheyRacedAPlayOnNotYetHear
       "(see_global 103 ...)\n(think)\n(hear 103 referee play_on)\n"
       "(warning cannot_sub_while_playon)\n"
       // decided after it: knowable
-      "(see_global 104 ...)\n(think)\n(warning cannot_sub_while_playon)\n";
+      "(see_global 104 ...)\n(think)\n(warning cannot_sub_while_playon)\n"
+      // a free-form message the same way
+      "(see_global 150 ...)\n(hear 150 referee free_kick_l)\n(think)\n"
+      "(see_global 152 ...)\n(think)\n(hear 152 referee play_on)\n"
+      "(error cannot_say_freeform_while_playon)\n";
   const Summary s = judge();
   EXPECT_EQ(s.refused_knowable, 2);
-  EXPECT_EQ(s.refused_raced, 1);
+  EXPECT_EQ(s.refused_raced, 2);
   // The play_on at 103 came between the refusal at 100 and the next request.
   EXPECT_EQ(s.refused_repeated, 0);
 }

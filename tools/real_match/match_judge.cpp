@@ -563,10 +563,10 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
 }
 
 // The refusals in the coach's offline log. Each is stamped with the cycle of the last view
-// before it; a substitution refused for play_on raced the kick when the coach had not heard
-// the play_on before it decided (its last think, or its last view in real time). A refused
-// substitution is repeated when the same request reached the simulator again at a later cycle
-// with nothing it depends on changed.
+// before it; a substitution or a free-form message refused for play_on raced the kick when the
+// coach had not heard the play_on before it decided (its last think, or its last view in real
+// time). A refused substitution is repeated when the same request reached the simulator again at a
+// later cycle with nothing it depends on changed.
 void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary* s) {
   struct Reply {
     long cycle;
@@ -594,7 +594,9 @@ void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary
                           line.find("of_that_type") != std::string::npos ||
                           line.find("no_such_player") != std::string::npos ||
                           line.find("player_type") != std::string::npos;
-      const bool raced = line == "(warning cannot_sub_while_playon)" && !play_on_known_at_decision;
+      const bool raced = (line == "(warning cannot_sub_while_playon)" ||
+                          line == "(error cannot_say_freeform_while_playon)") &&
+                         !play_on_known_at_decision;
       if (change) {
         change_replies.push_back({view_cycle, true, raced});
       }
