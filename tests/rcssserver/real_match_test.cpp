@@ -145,6 +145,35 @@ TEST_F(RealMatchTest, CoachOnTheRightInRealTimeAt100ms) {
   play("right side, real time 100 ms", s);
 }
 
+// A knock-out at full length: two halves of 3000 cycles, two extra halves of 1000, then the
+// shoot-out, the coach on the right. Nobody shoots at goal, so the game is drawn into its
+// shoot-out; the players tire over the long halves and say so, and from cycle 4000 on the
+// rule for tired players replaces them at stoppages.
+TEST_F(RealMatchTest, KnockOutWithFullHalvesExtraTimeAndAShootOut) {
+  MatchSetup s = setup();
+  s.half_time = 300;
+  s.extra_halfs = 2;
+  s.extra_half_time = 100;
+  s.penalty_shoot_outs = true;
+  s.side = 'r';
+  s.seed = 13;
+  s.team_args = {"--no-shooting"};
+  s.their_plan = "before_kick_off:4=11,3=12,9=13;stoppage@1000:7=16,2=10;half_time:6=14";
+  const real_match::Summary summary = play("knock-out", s);
+  EXPECT_TRUE(summary.reached_shoot_out);
+  EXPECT_GE(summary.tired_replaced, 1);
+}
+
+// Tired players in short halves (2 x 300 cycles, the rule's first cycle 600 - 2000 lies before
+// the kick-off): our field players sprint (--tiring) and say their stamina and recovery.
+TEST_F(RealMatchTest, TiredPlayersInShortHalves) {
+  MatchSetup s = setup();
+  s.seed = 21;
+  s.our_team_args = {"--tiring"};
+  const real_match::Summary summary = play("tired players", s);
+  EXPECT_GE(summary.tired_replaced, 1);
+}
+
 // A loaded network between the coach and the simulator: 5 % of the datagrams lost each way,
 // 5 % of the others sent twice, every copy delayed by up to 30 ms so that they overtake each
 // other. What a lost datagram spoils is reported; a refused substitution asked again fails.
