@@ -189,7 +189,9 @@ void KorvelCoach::doSubstituteTiredPlayers() {
   const PlayerParam& pparam = PlayerParam::instance();
   const ServerParam& sparam = ServerParam::instance();
 
-  int count = ourSubstituteCount();
+  // Changes asked for and not confirmed yet will count too, once the server tells them.
+  const std::vector<std::pair<int, int>> in_flight = playerTypeChangesInFlight();
+  int count = ourSubstituteCount() + static_cast<int>(in_flight.size());
   if (count >= pparam.subsMax()) {
     return;
   }
@@ -225,7 +227,7 @@ void KorvelCoach::doSubstituteTiredPlayers() {
   }
 
   // A type asked for and not confirmed yet is taken: the world model has not counted it.
-  for (const std::pair<int, int>& request : playerTypeChangesInFlight()) {
+  for (const std::pair<int, int>& request : in_flight) {
     const auto it =
         std::find_if(candidates.begin(), candidates.end(),
                      [&request](const PlayerType* t) { return t->id() == request.second; });

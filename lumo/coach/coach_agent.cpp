@@ -65,8 +65,11 @@ CoachAgent::Impl::Impl(CoachAgent& agent)
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
       M_current_time(0, 0),
+      M_eye_on(false),
+      M_eye_retry_waited(0),
       M_play_mode_serial(0),
       M_play_mode_cycle(-1),
+      M_opponent_notice_time(),
       M_team_graphic_send_time(-1, 0),
       M_team_graphic_send_count(0) {}
 
@@ -437,7 +440,23 @@ void CoachAgent::Impl::updateServerStatus() {
   M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
 }
 
+void CoachAgent::Impl::keepEyeOn(int waited_msec) {
+  if (!M_registered || M_eye_on || !config().useEye()) {
+    return;
+  }
+  if (waited_msec < M_eye_retry_waited) {
+    M_eye_retry_waited = 0;  // a message came in between: the silence starts again
+  }
+  if (waited_msec - M_eye_retry_waited < EYE_RETRY_MSEC) {
+    return;
+  }
+  M_eye_retry_waited = waited_msec;
+  dlog.addText(Logger::SYSTEM, "no view after (eye on) for %d ms: asking again", waited_msec);
+  M_agent.doEye(true);
+}
+
 void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
+  M_eye_on = true;
   // Whether the clock runs for this view: a stopped clock counts every view of its cycle.
   const bool running = !M_server_cycle_stopped;
   std::int64_t cycle = -1;
@@ -480,6 +499,8 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     // Without the eye the server may simply have nothing to say: provoke an answer.
     doCheckBall();
   }
+
+  M_impl->keepEyeOn(waited_msec);
 
   // No decision before the server has confirmed the registration: until its reply names our
   // side every command would go to the server's init port and be refused there.

@@ -436,6 +436,30 @@ TEST(KorvelCoachTest, ATiredPlayersChangeIsAskedForOnceUnderLossAndReordering) {
   lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
 }
 
+// Changes asked for and not answered yet count against subs_max: at the next decision the
+// other tired players wait.
+TEST(KorvelCoachTest, ChangesInFlightCountAgainstTheSubstitutionLimit) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  Messages messages = {
+      "(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+          report.recover_min + "))",
+      "(hear 4000 referee kick_in_l)", view(4000)};
+  for (int unum = 2; unum <= 6; ++unum) {
+    messages.push_back("(hear 4000 (p \"DRAVIN_base\" " + std::to_string(unum) + ") \"r" +
+                       report.rate_char + "\")");
+  }
+  messages.push_back("(think)");
+  const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver(messages);
+  EXPECT_EQ(s.sent().size(), 4u) << "three changes (subs_max) and (done)";
+  s.deliver({view(4001), "(think)"});
+  s.deliver({view(4002), "(think)"});
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)"}));
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
 // A view that does not parse is dropped whole: the players and what they said of their
 // recovery survive it, and the tired player is still replaced at the next stoppage.
 TEST(KorvelCoachTest, AGarbledViewCostsNothingButItself) {
@@ -475,6 +499,28 @@ TEST(KorvelCoachTest, AGarbledViewCostsNothingButItself) {
   }
   EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)", change(5, s.agent().getFastestType(candidates)),
                                 "(done)"}));
+  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
+}
+
+// What a player said before his change of type, overtaken on the way by the change, does not
+// make the fresh player look tired (and replaced again).
+TEST(KorvelCoachTest, ALateSayDoesNotMakeAFreshPlayerTired) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  const std::string say =
+      std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")";
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                   report.recover_min + "))",
+               "(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+    s.deliver({view(4001), change(5, 3), "(think)"});
+    s.deliver({view(4002), say, "(think)"});
+  }
+  ASSERT_NE(s.agent().world().teammate(5), nullptr);
+  EXPECT_DOUBLE_EQ(s.agent().world().teammate(5)->recovery(), 1.0);
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)", "(done)"}));
   lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
 }
 
