@@ -6,8 +6,12 @@
 foreach(test ${rcssserver_tests_TESTS})
   set_tests_properties("${test}" PROPERTIES LABELS "rcssserver;e2e;slow")
 endforeach()
-set_tests_properties("RealServerTest.TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect"
-  PROPERTIES LABELS "rcssserver;e2e;slow")
+foreach(test
+    "RealServerTest.TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect"
+    "RealServerScenarioTest.TiredPlayersSayTheirStaminaAndRecoveryAndTheCoachHearsThem"
+    "RealServerScenarioTest.AKnockOutWithoutShotsGoesToThePenaltyShootOutAndEnds")
+  set_tests_properties("${test}" PROPERTIES LABELS "rcssserver;e2e;slow")
+endforeach()
 foreach(test
     "EndToEndTest.RealTimeWithSlowDownFactor2"
     "Faults/FaultRunTest.CoachKeepsCoachingThroughTheFault/Silence  # GetParam() = Silence"
