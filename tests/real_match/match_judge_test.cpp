@@ -366,6 +366,14 @@ TEST_F(TiredPlayerJudgeTest, TheHalfTimeBreakIsNoMissEveryPlayerIsFreshAfterIt) 
   EXPECT_EQ(s.missed_unheard, 0);
 }
 
+TEST_F(TiredPlayerJudgeTest, ARequestThePlayOnOvertookIsNoMiss) {
+  says({60, 0}, 5, "rZ");
+  coach({103, 0}, "(change_player_type 5 14)");  // read in the step of the play_on: refused
+  sortCommands();
+  const Summary s = judge();
+  EXPECT_EQ(s.missed_heard, 1);  // the free kick at 150 only
+}
+
 TEST_F(TiredPlayerJudgeTest, NoMissOnceTheSubstitutionsOrTheTypesAreUsedUp) {
   setup.subs_max = 1;
   replace({100, 0}, 6, 14);  // a fresh player, against the rule, uses the only substitution

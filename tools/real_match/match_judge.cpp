@@ -419,6 +419,7 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
   s->tired_threshold = normal_end - 2000;
   const double limit = records.recover_init - 0.002;
   const std::vector<TypeChange> ours = teamChanges(setup, records, true);
+  const std::string coach = setup.our_team + "_Coach";
 
   // What our players said of their recovery: (moment, unum) for each low one.
   std::vector<std::pair<Moment, int>> said_tired;
@@ -537,6 +538,13 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
       ++used;
       if (!(c.at < from)) {
         replaced_here.push_back(c.unum);
+      }
+    }
+    // A request in the stoppage that the play_on overtook (read in its step) was no miss.
+    for (const SentCommand& c : records.commands) {
+      int unum = 0, type = 0;
+      if (c.client == coach && from <= c.at && c.at <= until && readChange(c.text, &unum, &type)) {
+        replaced_here.push_back(unum);
       }
     }
     if (used >= setup.subs_max || types_left.empty()) {
