@@ -310,8 +310,13 @@ void GlobalWorldModel::updateJustBeforeDecision(const GameTime& time) {
 
 void GlobalWorldModel::updateTeammateStamina() {
   const ServerParam& sp = ServerParam::instance();
-  if (M_time.cycle() < static_cast<std::int64_t>(sp.halfTime()) * sp.nrNormalHalfs() * 10 &&
-      M_game_mode.type() == GameMode::BeforeKickOff) {
+  const std::int64_t half = static_cast<std::int64_t>(sp.halfTime()) * 10;
+  // The server restores every player at the kick-off of each half of normal time: the kick-off
+  // called at the start of a half tells of it as well, when the break's announcements were lost.
+  const bool half_kick_off =
+      M_game_mode.type() == GameMode::KickOff && half > 0 && M_game_mode.time().cycle() % half == 0;
+  if (M_time.cycle() < half * sp.nrNormalHalfs() &&
+      (M_game_mode.type() == GameMode::BeforeKickOff || half_kick_off)) {
     for (GlobalPlayerObject& p : M_players) {
       p.M_recovery = sp.recoverInit();
     }

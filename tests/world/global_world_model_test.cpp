@@ -455,6 +455,15 @@ TEST_F(GlobalWorldModelTest, RecoveryIsResetBeforeKickOffOfNormalTimeAndTakenFro
   M_world->updateJustBeforeDecision(GameTime(3000, 0));
   EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(3)->recovery());
 
+  // So does the kick-off at the start of the second half, when the break went unheard.
+  playMode("play_on", 2980);
+  memory->setRecovery(3, 0.0, GameTime(2990, 0));
+  M_world->updateJustBeforeDecision(GameTime(2991, 0));
+  EXPECT_DOUBLE_EQ(recover_min, M_world->teammate(3)->recovery());
+  playMode("kick_off_r", 3000);
+  M_world->updateJustBeforeDecision(GameTime(3001, 0));
+  EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(3)->recovery());
+
   // In extra time the heard values stay.
   memory->setRecovery(3, 0.0, GameTime(6000, 1));
   testing::internal::CaptureStderr();
