@@ -22,8 +22,7 @@ BasicClient::BasicClient()
       M_server_alive(false),
       M_interval_msec(10),
       M_buffer(BUFFER_SIZE, '\0'),
-      M_compression_level(0),
-      M_received_count(0) {
+      M_compression_level(0) {
   M_compressed_message.reserve(BUFFER_SIZE);
   M_received_message.reserve(BUFFER_SIZE);
 }
@@ -100,9 +99,7 @@ void BasicClient::runOnline(SoccerAgent* agent) {
       continue;
     }
 
-    const long received = M_received_count;
-    agent->handleMessage();
-    if (M_received_count != received) {
+    if (deliverPending(agent) > 0) {
       timeout_count = 0;
       waited_msec = 0;
       last_heard = Clock::now();
@@ -127,8 +124,21 @@ void BasicClient::runOffline(SoccerAgent* agent) {
     if (exitSignal() != 0) {
       return;
     }
-    agent->handleMessageOffline();
+    if (recvMessage() > 0) {
+      agent->handleMessageOffline(M_received_message);
+    }
   }
+}
+
+int BasicClient::deliverPending(SoccerAgent* agent) {
+  int count = 0;
+  // Once the run is over (goodbye sent, init refused) nothing more is read.
+  while (M_server_alive && recvMessage() > 0) {
+    agent->handleMessageText(M_received_message);
+    ++count;
+  }
+  agent->handleMessagesEnd();
+  return count;
 }
 
 bool BasicClient::connectTo(const char* hostname, int port, const long& interval_msec) {
@@ -137,7 +147,7 @@ bool BasicClient::connectTo(const char* hostname, int port, const long& interval
     return true;
   }
 
-  M_socket = std::make_shared<UDPSocket>(hostname, port);
+  M_socket = std::make_unique<UDPSocket>(hostname, port);
   if (!M_socket->isOpen()) {
     // The socket has reported why; the failure is only passed on from here.
     M_socket.reset();  // a closed socket must not be used for sends or receives
@@ -225,7 +235,6 @@ int BasicClient::recvMessage() {
     if (M_offline_out.is_open()) {
       M_offline_out << M_received_message << '\n';
     }
-    ++M_received_count;
     return n;
   }
 }
@@ -316,8 +325,8 @@ int BasicClient::setCompressionLevel(int level) {
     M_compressor.reset();
     M_decompressor.reset();
   } else {
-    M_compressor = std::make_shared<GZCompressor>(level);
-    M_decompressor = std::make_shared<GZDecompressor>();
+    M_compressor = std::make_unique<GZCompressor>(level);
+    M_decompressor = std::make_unique<GZDecompressor>();
   }
   return previous;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -44,6 +45,13 @@ class CoachAgent::Impl {
   void initDebug();
 
   // Dispatch, clock and decision (coach_agent.cpp).
+  // One message received online: dispatched at once; endOfMessages closes the wake-up.
+  void receive(const char* msg);
+  // Every message of one wake-up has been received: reports a wake-up whose messages moved the
+  // clock on by more than one cycle, then decides when a "(think)" came.
+  void endOfMessages();
+  // One replayed message: dispatched, then a "(think)" is decided at once.
+  void replay(const char* msg);
   void parse(const char* msg);
   // Reads the message's cycle and moves the clock; rest, when given, is left just after the
   // cycle number.
@@ -99,12 +107,21 @@ class CoachAgent::Impl {
   GlobalVisualSensor M_visual;
   CoachAudioSensor M_audio;
 
+  // Watchers of a replay (CoachLogReplay): after each view has been taken in, and at each type
+  // change notice of an opponent, before the world model forgets the player's type.
+  std::function<void()> M_on_view;
+  std::function<void(int unum)> M_on_opponent_change;
+
   // Our change_player_type requests and the server's answers to them.
   PlayerTypeRequests M_type_requests;
   // Play-mode announcements taken, and the cycle of the last one: one for an earlier cycle
   // arrived late and is not taken over a newer one.
   std::int64_t M_play_mode_serial;
   std::int64_t M_play_mode_cycle;
+
+  // The clock before the first message of the current wake-up, and the messages received in it.
+  GameTime M_wake_up_time;
+  int M_received_count;
 
   // The time of the last doTeamGraphic call and the number of calls made at that time.
   GameTime M_team_graphic_send_time;

@@ -56,18 +56,31 @@ bool GlobalVisualSensor::parse(const char* msg, double version, const GameTime& 
   return ok;
 }
 
-bool GlobalVisualSensor::parseV7(const char* msg) { return parseImpl(msg, true); }
+bool GlobalVisualSensor::parse(const ScanCursor& rest, double version, const GameTime& time) {
+  const bool ok = parseImpl(rest, version >= 7.0);
+  if (ok) {
+    M_time = time;
+  }
+  return ok;
+}
 
-bool GlobalVisualSensor::parseV6(const char* msg) { return parseImpl(msg, false); }
+bool GlobalVisualSensor::parseV7(const char* msg) { return parseWhole(msg, true); }
 
-bool GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
-  M_next_players.clear();
-  const char* const end = msg + std::strlen(msg);
-  ScanCursor cur(msg, end);
+bool GlobalVisualSensor::parseV6(const char* msg) { return parseWhole(msg, false); }
 
-  // The opening word and the time were read by the caller. The two goal entries that follow
-  // are skipped: from the first blank, over four closing parentheses.
+bool GlobalVisualSensor::parseWhole(const char* msg, bool v7) {
+  // The opening word and the time were read by the caller: the view goes on from the first
+  // blank (no closing parenthesis comes before the time's end).
+  ScanCursor cur(msg, msg + std::strlen(msg));
   cur.skipTo(' ');
+  return parseImpl(cur, v7);
+}
+
+bool GlobalVisualSensor::parseImpl(ScanCursor cur, bool v7) {
+  M_next_players.clear();
+  const char* const end = cur.end();
+
+  // The two goal entries that follow the time are skipped, over four closing parentheses.
   for (int i = 0; i < 4 && cur.skipTo(')'); ++i) {
     cur.setPos(cur.pos() + 1);
   }
