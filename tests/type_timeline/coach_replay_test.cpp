@@ -19,6 +19,16 @@ using type_timeline::TypeEvents;
 
 const std::string COACH = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
 
+// The real game's left coach log, announced by the coach program at coach_path.
+type_timeline::ReplayOptions game14Options(const std::string& coach_path) {
+  type_timeline::ReplayOptions options;
+  options.coach_path = coach_path;
+  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
+  options.team = "DRAVIN_base";
+  options.version = 14;
+  return options;
+}
+
 TEST(CoachReplayTest, ReadsTheAnnouncementsFromTheCoachsOutput) {
   std::istringstream out(
       "DRAVIN_base coach: change player 10 to type 3\n"
@@ -41,11 +51,7 @@ TEST(CoachReplayTest, ReadsTheAnnouncementsFromTheCoachsOutput) {
 }
 
 TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
-  type_timeline::ReplayOptions options;
-  options.coach_path = COACH;
-  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
-  options.team = "DRAVIN_base";
-  options.version = 14;
+  type_timeline::ReplayOptions options = game14Options(COACH);
   TypeEvents events;
   std::string error;
   ASSERT_TRUE(type_timeline::replayCoach(options, &events, &error)) << error;
@@ -117,11 +123,7 @@ fi
 )SH";
   ASSERT_EQ(::chmod(coach.c_str(), 0755), 0);
 
-  type_timeline::ReplayOptions options;
-  options.coach_path = coach;
-  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
-  options.team = "DRAVIN_base";
-  options.version = 14;
+  type_timeline::ReplayOptions options = game14Options(coach);
   TypeEvents events;
   std::string error;
   ASSERT_TRUE(type_timeline::replayCoach(options, &events, &error)) << error;
@@ -147,10 +149,7 @@ fi
 }
 
 TEST(CoachReplayTest, SaysWhenTheCoachCannotRun) {
-  type_timeline::ReplayOptions options;
-  options.coach_path = "/nonexistent/korvel_coach";
-  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
-  options.team = "DRAVIN_base";
+  type_timeline::ReplayOptions options = game14Options("/nonexistent/korvel_coach");
   TypeEvents events;
   std::string error;
   EXPECT_FALSE(type_timeline::replayCoach(options, &events, &error));
