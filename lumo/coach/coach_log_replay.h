@@ -40,7 +40,8 @@ class CoachLogReplay {
 
   bool ok() const { return M_ok; }
 
-  // Called after each view has gone to the visual sensor and, when it parsed, to the model.
+  // Called after each view the agent reads (not one it drops as late or repeated), once it has
+  // gone to the visual sensor and, when it parsed, to the model.
   void onView(std::function<void()> hook);
   // Called at each type change notice of an opponent (any number the notice gives), before the
   // model forgets the player's type.
