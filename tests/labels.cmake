@@ -13,3 +13,8 @@ foreach(test
     "Faults/FaultRunTest.CoachKeepsCoachingThroughTheFault/SilenceWhileStrangersKeepTalking  # GetParam() = SilenceWhileStrangersKeepTalking")
   set_tests_properties("${test}" PROPERTIES LABELS "e2e;slow")
 endforeach()
+foreach(test
+    "RealServerScenarioTest.TiredPlayersSayTheirStaminaAndRecoveryAndTheCoachHearsThem"
+    "RealServerScenarioTest.AKnockOutWithoutShotsGoesToThePenaltyShootOutAndEnds")
+  set_tests_properties("${test}" PROPERTIES LABELS "rcssserver;e2e;slow")
+endforeach()

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "lumo/audio/audio_memory.h"
+#include "lumo/audio/say_message_parser.h"
 #include "lumo/client/basic_client.h"
 #include "lumo/client/version.h"
 #include "lumo/coach/coach_agent_impl.h"
@@ -65,8 +66,11 @@ CoachAgent::Impl::Impl(CoachAgent& agent)
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
       M_current_time(0, 0),
+      M_eye_on(false),
+      M_eye_retry_waited(0),
       M_play_mode_serial(0),
       M_play_mode_cycle(-1),
+      M_opponent_notice_time(),
       M_wake_up_time(0, 0),
       M_received_count(0),
       M_team_graphic_send_time(-1, 0),
@@ -76,12 +80,7 @@ CoachAgent::CoachAgent() : M_impl(std::make_unique<Impl>(*this)) {
   M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
 }
 
-CoachAgent::~CoachAgent() {
-  // The debug logger outlives this agent: stop it from reading the clock destroyed with us.
-  if (M_config.debug()) {
-    dlog.setLogFlag(nullptr, 0, false);
-  }
-}
+CoachAgent::~CoachAgent() = default;
 
 const GlobalVisualSensor& CoachAgent::visualSensor() const { return M_impl->M_visual; }
 
@@ -89,6 +88,14 @@ const CoachAudioSensor& CoachAgent::audioSensor() const { return M_impl->M_audio
 
 bool CoachAgent::addSayMessageParser(std::shared_ptr<SayMessageParser> parser) {
   return M_impl->M_audio.addParser(std::move(parser));
+}
+
+int CoachAgent::addStandardSayMessageParsers() {
+  int added = 0;
+  for (auto& parser : standardSayMessageParsers(M_worldmodel.audioMemory())) {
+    added += addSayMessageParser(std::move(parser)) ? 1 : 0;
+  }
+  return added;
 }
 
 bool CoachAgent::removeSayMessageParser(char header) {
@@ -399,6 +406,7 @@ bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCur
     return false;
   }
   updateCurrentTime(cycle, by_see_global);
+  dlog.setTime(M_current_time);
   if (rest) {
     *rest = cursor;
   }
@@ -453,7 +461,23 @@ void CoachAgent::Impl::updateServerStatus() {
   M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
 }
 
+void CoachAgent::Impl::keepEyeOn(int waited_msec) {
+  if (!M_registered || M_eye_on || !config().useEye()) {
+    return;
+  }
+  if (waited_msec < M_eye_retry_waited) {
+    M_eye_retry_waited = 0;  // a message came in between: the silence starts again
+  }
+  if (waited_msec - M_eye_retry_waited < EYE_RETRY_MSEC) {
+    return;
+  }
+  M_eye_retry_waited = waited_msec;
+  dlog.addText(Logger::SYSTEM, "no view after (eye on) for %d ms: asking again", waited_msec);
+  M_agent.doEye(true);
+}
+
 void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
+  M_eye_on = true;
   // Whether the clock runs for this view: a stopped clock counts every view of its cycle.
   const bool running = !M_server_cycle_stopped;
   std::int64_t cycle = -1;
@@ -501,6 +525,8 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     // Without the eye the server may simply have nothing to say: provoke an answer.
     doCheckBall();
   }
+
+  M_impl->keepEyeOn(waited_msec);
 
   // No decision before the server has confirmed the registration: until its reply names our
   // side every command would go to the server's init port and be refused there.

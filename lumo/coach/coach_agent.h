@@ -46,6 +46,9 @@ class CoachAgent : public SoccerAgent {
 
   // Registers a say-message parser under its header character; false when refused.
   bool addSayMessageParser(std::shared_ptr<SayMessageParser> parser);
+  // Registers one parser of each of the twenty standard item kinds, all writing into the world
+  // model's audio memory. Returns how many were accepted.
+  int addStandardSayMessageParsers();
   bool removeSayMessageParser(char header);
 
   // Says goodbye to a live server and prints the finished line. The whole of handleExit.

@@ -2,6 +2,7 @@
 #ifndef LUMO_COACH_COACH_AGENT_IMPL_H
 #define LUMO_COACH_COACH_AGENT_IMPL_H
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -88,6 +89,11 @@ class CoachAgent::Impl {
   // rest: just after the sender word "referee"; cycle: the message's.
   void analyzeHearReferee(const char* msg, ScanCursor rest, std::int64_t cycle);
 
+  // With the eye asked for and no sign of it yet (neither "(ok eye on)" nor a view), asks
+  // again each EYE_RETRY_MSEC of silence: a lost "(eye on)" would leave the coach blind.
+  void keepEyeOn(int waited_msec);
+  static constexpr int EYE_RETRY_MSEC = 500;
+
   // What the server's answer to one of our change requests depends on, as we see it now.
   PlayerTypeChangeState playerTypeChangeState() const;
 
@@ -112,12 +118,20 @@ class CoachAgent::Impl {
   std::function<void()> M_on_view;
   std::function<void(int unum)> M_on_opponent_change;
 
+  // The eye is on: "(ok eye on)" or a view arrived. The silence at the last "(eye on)" sent
+  // again (0: none since the last message).
+  bool M_eye_on;
+  int M_eye_retry_waited;
+
   // Our change_player_type requests and the server's answers to them.
   PlayerTypeRequests M_type_requests;
   // Play-mode announcements taken, and the cycle of the last one: one for an earlier cycle
   // arrived late and is not taken over a newer one.
   std::int64_t M_play_mode_serial;
   std::int64_t M_play_mode_cycle;
+  // The time of the last change notice of each opponent (uniform number 1..11): a second one
+  // at the same time is a repeat on the way and would count a second substitution.
+  std::array<GameTime, 11> M_opponent_notice_time;
 
   // The clock before the first message of the current wake-up, and the messages received in it.
   GameTime M_wake_up_time;

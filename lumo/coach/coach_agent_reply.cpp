@@ -296,6 +296,9 @@ void CoachAgent::Impl::analyzeOK(const char* msg) {
   }
   if (startsWith(msg, "(ok eye ")) {
     printPrefix(std::cout) << " recv " << msg << std::endl;
+    if (startsWith(msg, "(ok eye on)")) {
+      M_eye_on = true;
+    }
     return;
   }
   if (startsWith(msg, "(ok team_names ")) {
@@ -350,8 +353,17 @@ void CoachAgent::Impl::analyzeChangePlayerType(const char* msg) {
   }
   if (n == 1 || std::sscanf(msg, " ( change_player_type %d ) ", &unum) == 1) {
     // An opponent changed type; the server does not tell which.
+    // A replay's watcher sees every notice, a repeat too.
     if (M_on_opponent_change) {
       M_on_opponent_change(unum);
+    }
+    if (validUnum(unum)) {
+      GameTime& last = M_opponent_notice_time[static_cast<std::size_t>(unum - 1)];
+      if (last == M_current_time) {
+        // Two changes of one player in one step leave him changed once: this is a repeat.
+        return;
+      }
+      last = M_current_time;
     }
     const SideID their_side = (world.ourSide() == LEFT ? RIGHT : LEFT);
     world.setPlayerType(their_side, unum, -1);
@@ -408,6 +420,13 @@ void CoachAgent::Impl::analyzeHear(const char* msg) {
   if (sender == "referee") {
     analyzeHearReferee(msg, rest, cycle);
   } else if (sender.substr(0, 2) == "(p") {
+    if (cycle < M_current_time.cycle()) {
+      // Overtaken on the way: what the player said then (his recovery before a change of
+      // type, say) is older than what the coach knows now.
+      dlog.addText(Logger::SYSTEM, "late say message of cycle %ld dropped",
+                   static_cast<long>(cycle));
+      return;
+    }
     // The player's group goes on right after its opening parenthesis.
     analyzeHearPlayer(msg, ScanCursor(sender.data() + 1, rest.end()));
   }

@@ -11,12 +11,13 @@ namespace {
 // few dozen in a game.
 constexpr std::size_t MAX_REQUESTS = 64;
 
-// The word of "(warning W)" or "(error E)", or an empty view.
+// The word of "(warning W)" or "(error E)", or an empty view (also for a text cut short).
 std::string_view refusalWord(std::string_view text) {
   for (const std::string_view head : {std::string_view("(warning "), std::string_view("(error ")}) {
     if (text.substr(0, head.size()) == head) {
       const std::string_view rest = text.substr(head.size());
-      return rest.substr(0, rest.find(')'));
+      const std::size_t end = rest.find(')');
+      return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
     }
   }
   return std::string_view();

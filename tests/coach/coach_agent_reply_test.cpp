@@ -134,6 +134,28 @@ TEST_F(CoachAgentReplyTest, TypeChangeNoticesAreBookedBySide) {
   }
 }
 
+// Datagrams repeated on the way: a notice is booked once, our own change however its two
+// confirmations arrive, an opponent's change once per step.
+TEST_F(CoachAgentReplyTest, RepeatedNoticesCountOneSubstitution) {
+  Session s;
+  registerAs(s);
+  s.deliver({goaliesView(0), "(hear 0 referee kick_off_l)", goaliesView(1),
+             "(hear 1 referee kick_in_l)"});
+  ASSERT_TRUE(s.agent().doChangePlayerType(4, 2));
+  s.sent();
+  s.deliver({"(change_player_type 7)", "(ok change_player_type 4 2)", "(change_player_type 7)",
+             "(change_player_type 4 2)", "(ok change_player_type 4 2)",
+             "(change_player_type 4 2)"});
+  EXPECT_EQ(s.agent().world().playerTypeId(LEFT, 4), 2);
+  EXPECT_EQ(s.agent().world().substituteCountLeft(), 1);
+  EXPECT_EQ(s.agent().world().playerTypeId(RIGHT, 7), -1);
+  EXPECT_EQ(s.agent().world().substituteCountRight(), 1);
+
+  // At the next step the same notice is a new change.
+  s.deliver({goaliesView(2), "(change_player_type 7)"});
+  EXPECT_EQ(s.agent().world().substituteCountRight(), 2);
+}
+
 TEST_F(CoachAgentReplyTest, NoticesGoToTheErrorStream) {
   Session s;
   registerAs(s);

@@ -255,6 +255,35 @@ TEST_F(CoachAgentTest, RealTimeModeDecidesOnTimeOutWithoutDone) {
   EXPECT_TRUE(s.sent().empty());
 }
 
+// A lost "(eye on)" would leave the coach blind: it is asked for again each half second of
+// silence until the server confirms it or a view shows it.
+TEST_F(CoachAgentTest, TheEyeIsAskedForAgainUntilItIsOn) {
+  for (const char* sign : {"(ok eye on)", "view"}) {
+    SCOPED_TRACE(sign);
+    Session s;
+    ASSERT_TRUE(s.started());
+    s.deliver({"(init l ok)"});
+    EXPECT_EQ(s.sent(), Messages{"(eye on)"});
+    lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    for (int waited = 50; waited <= 1200; waited += 50) {
+      s.agent().handleTimeout(waited / 50, waited);
+    }
+    EXPECT_EQ(s.sent(), (Messages{"(eye on)", "(eye on)"})) << "at 500 and 1000 ms";
+    // A message in between starts the silence again.
+    s.deliver({"(hear 0 referee before_kick_off)"});
+    s.agent().handleTimeout(1, 50);
+    s.agent().handleTimeout(10, 500);
+    EXPECT_EQ(s.sent(), Messages{"(eye on)"});
+
+    s.deliver({std::string(sign) == "view" ? goaliesView(0) : sign});
+    for (int waited = 50; waited <= 1200; waited += 50) {
+      s.agent().handleTimeout(waited / 50, waited);
+    }
+    quiet.stop();
+    EXPECT_TRUE(s.sent().empty());
+  }
+}
+
 // A server slow to answer the init command must not make the coach decide: every command
 // would go to the init port (the simulator refuses them there).
 TEST_F(CoachAgentTest, NoDecisionBeforeTheRegistrationIsConfirmed) {
@@ -290,6 +319,9 @@ TEST_F(CoachAgentTest, SilentServerIsProbedWithoutEyeThenGivenUp) {
     SCOPED_TRACE(std::string("eye ") + c.eye);
     Session s({"--use_eye", c.eye});
     registerLeft(s);
+    if (std::string(c.eye) == "on") {
+      s.deliver({goaliesView(0)});  // the eye is on: a silence is not a lost "(eye on)"
+    }
 
     int count = 0;
     for (int waited : c.probing_waits) {

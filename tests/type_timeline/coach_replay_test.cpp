@@ -60,7 +60,7 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
   EXPECT_EQ(events.analyses[0].label, "old");
   EXPECT_EQ(events.analyses[1].label, "new");
   // Every determination of either analysis is the true type at its cycle, and the present
-  // analyzer's first one is opponent 4 as type 11 at cycle 52.
+  // analyzer's first one is opponent 3 as type 12 at cycle 25.
   game_log::TruthFile truth;
   ASSERT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
                                           &truth, &error))
@@ -73,9 +73,9 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
     }
   }
   const Determination& first = events.analyses[0].determinations.front();
-  EXPECT_EQ(first.cycle, 52);
-  EXPECT_EQ(first.unum, 4);
-  EXPECT_EQ(first.type, 11);
+  EXPECT_EQ(first.cycle, 25);
+  EXPECT_EQ(first.unum, 3);
+  EXPECT_EQ(first.type, 12);
   // Every type announced is the true one, or the one the player had until a change in that
   // very cycle (raced); -1 names none.
   ASSERT_FALSE(events.announcements.empty());
@@ -128,15 +128,17 @@ fi
   std::string error;
   ASSERT_TRUE(type_timeline::replayCoach(options, &events, &error)) << error;
   ASSERT_EQ(events.analyses.size(), 2u);
-  // The real game's: the present analyzer's first is opponent 4 as type 11 at cycle 52 (the
-  // truth file: his type from the kick-off on), none is the stand-in's printed one.
-  ASSERT_FALSE(events.analyses[0].determinations.empty());
-  EXPECT_EQ(events.analyses[0].determinations[0].cycle, 52);
-  EXPECT_EQ(events.analyses[0].determinations[0].unum, 4);
-  EXPECT_EQ(events.analyses[0].determinations[0].type, 11);
+  // The real game's, each the true type at its cycle (the truth file); none is the stand-in's
+  // printed one.
+  game_log::TruthFile truth;
+  ASSERT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
+                                          &truth, &error))
+      << error;
   for (const auto& analysis : events.analyses) {
+    ASSERT_FALSE(analysis.determinations.empty()) << analysis.label;
     for (const Determination& d : analysis.determinations) {
-      EXPECT_NE(d.type, 17) << analysis.label;
+      EXPECT_EQ(d.type, truth.types.typeAt(game_log::Side::RIGHT, d.unum, d.cycle))
+          << analysis.label << ": opponent " << d.unum << " at " << d.cycle;
     }
   }
   ASSERT_EQ(events.announcements.size(), 1u);
