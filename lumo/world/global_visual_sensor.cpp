@@ -49,6 +49,8 @@ GlobalVisualSensor::GlobalVisualSensor()
 }
 
 bool GlobalVisualSensor::parse(const char* msg, double version, const GameTime& time) {
+  // The opening word and the time were read by the caller: the view goes on from the first
+  // blank (no closing parenthesis comes before the time's end).
   const bool ok = version >= 7.0 ? parseV7(msg) : parseV6(msg);
   if (ok) {
     M_time = time;
@@ -57,7 +59,7 @@ bool GlobalVisualSensor::parse(const char* msg, double version, const GameTime& 
 }
 
 bool GlobalVisualSensor::parse(const ScanCursor& rest, double version, const GameTime& time) {
-  const bool ok = parseImpl(rest, version >= 7.0);
+  const bool ok = parseImpl(rest.pos(), rest.end(), version >= 7.0);
   if (ok) {
     M_time = time;
   }
@@ -71,14 +73,14 @@ bool GlobalVisualSensor::parseV6(const char* msg) { return parseWhole(msg, false
 bool GlobalVisualSensor::parseWhole(const char* msg, bool v7) {
   // The opening word and the time were read by the caller: the view goes on from the first
   // blank (no closing parenthesis comes before the time's end).
-  ScanCursor cur(msg, msg + std::strlen(msg));
-  cur.skipTo(' ');
-  return parseImpl(cur, v7);
+  const char* const end = msg + std::strlen(msg);
+  const char* const blank = static_cast<const char*>(std::memchr(msg, ' ', end - msg));
+  return parseImpl(blank ? blank : end, end, v7);
 }
 
-bool GlobalVisualSensor::parseImpl(ScanCursor cur, bool v7) {
+bool GlobalVisualSensor::parseImpl(const char* from, const char* const end, bool v7) {
   M_next_players.clear();
-  const char* const end = cur.end();
+  ScanCursor cur(from, end);
 
   // The two goal entries that follow the time are skipped, over four closing parentheses.
   for (int i = 0; i < 4 && cur.skipTo(')'); ++i) {

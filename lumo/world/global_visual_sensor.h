@@ -50,8 +50,9 @@ class GlobalVisualSensor {
   const std::vector<GlobalPlayerObject>& players() const { return M_players; }
 
  private:
-  // Reads msg into the M_next_ fields and, when the whole message is good, takes them.
-  bool parseImpl(ScanCursor cur, bool v7);
+  // Reads the view from just after its time (from) to end into the M_next_ fields and, when the
+  // whole message is good, takes them.
+  bool parseImpl(const char* from, const char* end, bool v7);
   // parseImpl on a whole message, from its first blank.
   bool parseWhole(const char* msg, bool v7);
   static void readTokens(ScanCursor* cur, GlobalPlayerObject* player);
