@@ -436,6 +436,9 @@ void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time
   }
   M_time = time;
   M_game_mode = mode;
+  if (mode.type() == GameMode::KickOff && time.cycle() == 0) {
+    bookKickOffDefaultTypes();
+  }
 
   switch (mode.type()) {
     case GameMode::BeforeKickOff:
@@ -467,8 +470,13 @@ void GlobalWorldModel::updateJustBeforeDecision(const GameTime& time) {
 
 void GlobalWorldModel::updateTeammateStamina() {
   const ServerParam& sp = ServerParam::instance();
-  if (M_time.cycle() < static_cast<std::int64_t>(sp.halfTime()) * sp.nrNormalHalfs() * 10 &&
-      M_game_mode.type() == GameMode::BeforeKickOff) {
+  const std::int64_t half = static_cast<std::int64_t>(sp.halfTime()) * 10;
+  // The server restores every player at the kick-off of each half of normal time: the kick-off
+  // called at the start of a half tells of it as well, when the break's announcements were lost.
+  const bool half_kick_off =
+      M_game_mode.type() == GameMode::KickOff && half > 0 && M_game_mode.time().cycle() % half == 0;
+  if (M_time.cycle() < half * sp.nrNormalHalfs() &&
+      (M_game_mode.type() == GameMode::BeforeKickOff || half_kick_off)) {
     for (GlobalPlayerObject& p : M_players) {
       p.M_recovery = sp.recoverInit();
     }
@@ -476,12 +484,33 @@ void GlobalWorldModel::updateTeammateStamina() {
   }
 
   // The coach agent always gives the model a memory; without one there is nothing heard.
-  if (!M_audio_memory || !(M_audio_memory->recoveryTime() == M_time)) {
+  if (!M_audio_memory) {
     return;
   }
+  // The players answer the same step as the coach: what they say at a time mostly arrives
+  // after the coach's decision of that time. So the records heard since the last decision are
+  // taken, each once, whether heard at this time or at the one before.
+  const GameTime heard = M_audio_memory->recoveryTime();
+  const std::vector<AudioMemory::Recovery>& records = M_audio_memory->recovery();
+  const bool same_list = heard == M_recovery_taken_time;
+  if (heard.cycle() < 0 || heard.cycle() > M_time.cycle() ||
+      (heard.cycle() == M_time.cycle() && heard.stopped() > M_time.stopped()) ||
+      (same_list && M_recovery_taken_count >= records.size())) {
+    return;
+  }
+  const std::size_t first = same_list ? M_recovery_taken_count : 0;
+  M_recovery_taken_time = heard;
+  M_recovery_taken_count = records.size();
 
-  for (const AudioMemory::Recovery& r : M_audio_memory->recovery()) {
+  for (std::size_t i = first; i < records.size(); ++i) {
+    const AudioMemory::Recovery& r = records[i];
     if (!validUnum(r.sender)) {
+      continue;
+    }
+    // Said at or before the player's change of type, it tells of the player he replaced.
+    const GameTime& changed = ours().M_type_change_time[static_cast<std::size_t>(r.sender - 1)];
+    if (changed.cycle() > heard.cycle() ||
+        (changed.cycle() == heard.cycle() && changed.stopped() >= heard.stopped())) {
       continue;
     }
     const double recovery = sp.recoverMin() + (sp.recoverInit() - sp.recoverMin()) * r.rate;
@@ -491,6 +520,31 @@ void GlobalWorldModel::updateTeammateStamina() {
     if (GlobalPlayerObject* p = findPlayer(M_our_side, r.sender)) {
       p->M_recovery = recovery;
     }
+  }
+}
+
+void GlobalWorldModel::bookKickOffDefaultTypes() {
+  // At the first kick-off the server gives every player no coach changed a type of its own,
+  // the lowest one not used up, goalie first, unless any number may keep the default type. A
+  // player that gets the default type keeps the type he has: no notice tells of it, yet it
+  // counts against pt_max.
+  if (M_kick_off_types_booked || M_our_side == NEUTRAL ||
+      PlayerParam::instance().allowMultDefaultType()) {
+    return;
+  }
+  M_kick_off_types_booked = true;
+  int unchanged = 0;
+  for (bool reported : ours().M_type_reported) {
+    unchanged += reported ? 0 : 1;
+  }
+  for (; unchanged > 0; --unchanged) {
+    const auto it =
+        std::find(M_available_player_type_id.begin(), M_available_player_type_id.end(), 0);
+    if (it == M_available_player_type_id.end()) {
+      break;
+    }
+    dlog.addText(Logger::WORLD, "global_world_model: erase available player type 0 (kick-off)");
+    M_available_player_type_id.erase(it);
   }
 }
 
@@ -531,6 +585,8 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
   if (side != M_our_side) {
     M_opponent_withdrawn[index] = false;
   }
+  state.M_type_change_time[index] = M_time;
+  state.M_type_reported[index] = true;
   if (M_time.cycle() > 0) {
     ++state.M_substitute_count;
   }

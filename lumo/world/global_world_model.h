@@ -178,6 +178,8 @@ class GlobalWorldModel {
     PlayerTypeUse M_type_use;                   // the simulator's counts for pt_max
     std::array<bool, 11> M_yellow_card{};
     std::array<bool, 11> M_red_card{};
+    std::array<GameTime, 11> M_type_change_time{};  // of the last reported change, by number
+    std::array<bool, 11> M_type_reported{};         // a change was reported, by number
   };
 
   // The state of side (LEFT or RIGHT; anything else is taken for RIGHT).
@@ -211,6 +213,9 @@ class GlobalWorldModel {
   void restartOpponentAnalyses(int unum);
   // When a change made now counts for pt_max.
   PlayerTypeUse::When changeTime() const;
+  // Takes from the available types the default type the server gives, without a notice, to
+  // our players nobody changed before the first kick-off.
+  void bookKickOffDefaultTypes();
 
   // The first record of M_players with that side and number, or null.
   GlobalPlayerObject* findPlayer(SideID side, int unum);
@@ -250,6 +255,10 @@ class GlobalWorldModel {
   int M_freeform_send_count;
   // The time of the last training announcement of the referee.
   GameTime M_training_time;
+  // The heard recovery list taken last: its time, and how many of its records.
+  GameTime M_recovery_taken_time;
+  std::size_t M_recovery_taken_count = 0;
+  bool M_kick_off_types_booked = false;
 };
 
 }  // namespace lumo

@@ -316,6 +316,22 @@ TEST_F(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
   }
 }
 
+// On the real simulator the players answer the same "(think)" as the coach: what they say of
+// their recovery arrives after the coach's decision of that step, and is taken at the next.
+TEST_F(KorvelCoachTest, ARecoveryHeardAfterTheDecisionOfItsStepCountsAtTheNext) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                 report.recover_min + "))",
+             "(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+  s.deliver({std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")",
+             view(4001), "(think)"});
+  EXPECT_EQ(s.sent(), (Messages{change(5, LATE_SUBSTITUTION_TYPES[0]), "(done)"}));
+}
+
 // A tired player replaced at a stoppage over a network that loses, repeats and reorders the
 // server's answers: the change is booked once by whichever confirmation arrives first, and a
 // request is neither repeated while in flight nor after a refusal until what the refusal
