@@ -29,6 +29,28 @@ type_timeline::ReplayOptions game14Options(const std::string& coach_path) {
   return options;
 }
 
+// The truth file of the real game.
+game_log::TruthFile game14Truth() {
+  game_log::TruthFile truth;
+  std::string error;
+  EXPECT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
+                                          &truth, &error))
+      << error;
+  return truth;
+}
+
+// Each analysis determined something, and every determination is the right side's true type at
+// its cycle.
+void expectTrueTypes(const TypeEvents& events, const game_log::TruthFile& truth) {
+  for (const auto& analysis : events.analyses) {
+    EXPECT_FALSE(analysis.determinations.empty()) << analysis.label;
+    for (const Determination& d : analysis.determinations) {
+      EXPECT_EQ(d.type, truth.types.typeAt(game_log::Side::RIGHT, d.unum, d.cycle))
+          << analysis.label << ": opponent " << d.unum << " at " << d.cycle;
+    }
+  }
+}
+
 TEST(CoachReplayTest, ReadsTheAnnouncementsFromTheCoachsOutput) {
   std::istringstream out(
       "DRAVIN_base coach: change player 10 to type 3\n"
@@ -61,17 +83,9 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
   EXPECT_EQ(events.analyses[1].label, "new");
   // Every determination of either analysis is the true type at its cycle, and the present
   // analyzer's first one is opponent 3 as type 12 at cycle 25.
-  game_log::TruthFile truth;
-  ASSERT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
-                                          &truth, &error))
-      << error;
-  for (const auto& analysis : events.analyses) {
-    ASSERT_FALSE(analysis.determinations.empty()) << analysis.label;
-    for (const Determination& d : analysis.determinations) {
-      EXPECT_EQ(d.type, truth.types.typeAt(game_log::Side::RIGHT, d.unum, d.cycle))
-          << analysis.label << ": opponent " << d.unum << " at " << d.cycle;
-    }
-  }
+  const game_log::TruthFile truth = game14Truth();
+  expectTrueTypes(events, truth);
+  ASSERT_FALSE(events.analyses[0].determinations.empty());
   const Determination& first = events.analyses[0].determinations.front();
   EXPECT_EQ(first.cycle, 25);
   EXPECT_EQ(first.unum, 3);
@@ -130,17 +144,7 @@ fi
   ASSERT_EQ(events.analyses.size(), 2u);
   // The real game's, each the true type at its cycle (the truth file); none is the stand-in's
   // printed one.
-  game_log::TruthFile truth;
-  ASSERT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
-                                          &truth, &error))
-      << error;
-  for (const auto& analysis : events.analyses) {
-    ASSERT_FALSE(analysis.determinations.empty()) << analysis.label;
-    for (const Determination& d : analysis.determinations) {
-      EXPECT_EQ(d.type, truth.types.typeAt(game_log::Side::RIGHT, d.unum, d.cycle))
-          << analysis.label << ": opponent " << d.unum << " at " << d.cycle;
-    }
-  }
+  expectTrueTypes(events, game14Truth());
   ASSERT_EQ(events.announcements.size(), 1u);
   EXPECT_EQ(events.announcements[0].cycle, 6);
   EXPECT_EQ(events.announcements[0].types[1], 5);
