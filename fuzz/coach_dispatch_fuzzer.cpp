@@ -97,7 +97,7 @@ class Harness {
                reinterpret_cast<const sockaddr*>(&M_coach_addr), M_coach_len) < 0) {
       fail("sendto");
     }
-    M_coach.handleMessage();
+    M_client.deliverPending(&M_coach);
     M_coach.handleTimeout(1, 50);
     checkSent();
 

@@ -10,7 +10,8 @@ namespace lumo_fuzz {
 class FuzzCoach : public KorvelCoach {
  public:
   using lumo::CoachAgent::handleExit;
-  using lumo::CoachAgent::handleMessage;
+  using lumo::CoachAgent::handleMessagesEnd;
+  using lumo::CoachAgent::handleMessageText;
   using lumo::CoachAgent::handleStart;
   using lumo::CoachAgent::handleTimeout;
 };

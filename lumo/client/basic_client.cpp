@@ -22,8 +22,7 @@ BasicClient::BasicClient()
       M_server_alive(false),
       M_interval_msec(10),
       M_buffer(BUFFER_SIZE, '\0'),
-      M_compression_level(0),
-      M_received_count(0) {
+      M_compression_level(0) {
   M_compressed_message.reserve(BUFFER_SIZE);
   M_received_message.reserve(BUFFER_SIZE);
 }
@@ -100,9 +99,7 @@ void BasicClient::runOnline(SoccerAgent* agent) {
       continue;
     }
 
-    const long received = M_received_count;
-    agent->handleMessage();
-    if (M_received_count != received) {
+    if (deliverPending(agent) > 0) {
       timeout_count = 0;
       waited_msec = 0;
       last_heard = Clock::now();
@@ -127,8 +124,21 @@ void BasicClient::runOffline(SoccerAgent* agent) {
     if (exitSignal() != 0) {
       return;
     }
-    agent->handleMessageOffline();
+    if (recvMessage() > 0) {
+      agent->handleMessageOffline(M_received_message);
+    }
   }
+}
+
+int BasicClient::deliverPending(SoccerAgent* agent) {
+  int count = 0;
+  // Once the run is over (goodbye sent, init refused) nothing more is read.
+  while (M_server_alive && recvMessage() > 0) {
+    agent->handleMessageText(M_received_message);
+    ++count;
+  }
+  agent->handleMessagesEnd();
+  return count;
 }
 
 bool BasicClient::connectTo(const char* hostname, int port, const long& interval_msec) {
@@ -225,7 +235,6 @@ int BasicClient::recvMessage() {
     if (M_offline_out.is_open()) {
       M_offline_out << M_received_message << '\n';
     }
-    ++M_received_count;
     return n;
   }
 }

@@ -15,8 +15,9 @@ class SoccerAgent;
 class UDPSocket;
 
 // Owns the socket to the server, the codec pair while compression is on and the offline
-// client log files. run() waits for datagrams with a time-out of intervalMSec() and calls
-// the agent's hooks; in offline mode it replays an offline client log instead. The offline
+// client log files. run() waits for datagrams with a time-out of intervalMSec(), reads every
+// datagram waiting and hands each text to the agent; in offline mode it hands over the lines
+// of an offline client log instead. The offline
 // client log holds one received message per line; "(think)" lines mark decisions taken
 // without the server's "(think)". One client per process, owned by main. Not copyable.
 // Single-threaded.
@@ -54,6 +55,11 @@ class BasicClient {
   // skipped. Offline: returns the next non-empty line's
   // length, or 0 and marks the server not alive at the end of the log.
   int recvMessage();
+
+  // Reads every message waiting while the server is alive and hands each text to the agent
+  // (handleMessageText), then tells it the wake-up is over (handleMessagesEnd). Returns the
+  // number of messages handed over: 0 when only dropped datagrams (or none) were waiting.
+  int deliverPending(SoccerAgent* agent);
 
   // Keeps the socket open for up to msec after a last message (the goodbye), reading and
   // dropping whatever arrives, so that the server reads the message before it sends to a
@@ -97,7 +103,6 @@ class BasicClient {
   std::unique_ptr<GZCompressor> M_compressor;
   std::unique_ptr<GZDecompressor> M_decompressor;
   int M_compression_level;
-  long M_received_count;  // messages handed out by recvMessage, online
   std::string M_compressed_message;
   std::string M_received_message;
 };

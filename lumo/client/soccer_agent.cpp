@@ -32,6 +32,6 @@ bool SoccerAgent::init(BasicClient* client, int argc, const char* const* argv) {
 
 bool SoccerAgent::handleStartOffline() { return true; }
 
-void SoccerAgent::handleMessageOffline() {}
+void SoccerAgent::handleMessageOffline(const std::string& /*text*/) {}
 
 }  // namespace lumo

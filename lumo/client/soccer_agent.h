@@ -2,6 +2,8 @@
 #ifndef LUMO_CLIENT_SOCCER_AGENT_H
 #define LUMO_CLIENT_SOCCER_AGENT_H
 
+#include <string>
+
 namespace lumo {
 
 class BasicClient;
@@ -10,7 +12,8 @@ class CmdLineParser;
 // Anything that can read its options, start, react to one incoming server message, react to
 // a receive time-out and shut down. BasicClient calls the hooks in a fixed pattern: the
 // start hook once, then the message and time-out hooks while the server is alive, then the
-// exit hook exactly once. The client is borrowed: it must outlive the agent's run.
+// exit hook exactly once. The client reads every message and hands its text over; the agent
+// never reads from the client itself. The client is borrowed: it must outlive the agent's run.
 // Not copyable. Single-threaded.
 class SoccerAgent {
  public:
@@ -32,10 +35,15 @@ class SoccerAgent {
   virtual bool handleStart() = 0;
   // Offline: prepares the replay input and marks the client alive; false to stop.
   virtual bool handleStartOffline();
-  // The socket is readable: drain every pending message through the client.
-  virtual void handleMessage() = 0;
-  // Offline: reads and processes one replayed message.
-  virtual void handleMessageOffline();
+  // Online: the text of one message the server sent, in the order received. The messages
+  // pending at one wake-up come one after another, then handleMessagesEnd.
+  virtual void handleMessageText(const std::string& text) = 0;
+  // Online: every message pending at one wake-up has been handed over (none when only datagrams
+  // the client dropped woke it): the time to decide.
+  virtual void handleMessagesEnd() = 0;
+  // Offline: the text of the next replayed message (a non-empty line of the offline client
+  // log).
+  virtual void handleMessageOffline(const std::string& text);
   // timeout_count consecutive empty waits, waited_msec milliseconds since the last message.
   virtual void handleTimeout(int timeout_count, int waited_msec) = 0;
   // Called once when the loop ends.

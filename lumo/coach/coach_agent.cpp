@@ -71,6 +71,8 @@ CoachAgent::Impl::Impl(CoachAgent& agent)
       M_play_mode_serial(0),
       M_play_mode_cycle(-1),
       M_opponent_notice_time(),
+      M_wake_up_time(0, 0),
+      M_received_count(0),
       M_team_graphic_send_time(-1, 0),
       M_team_graphic_send_count(0) {}
 
@@ -294,45 +296,59 @@ void CoachAgent::Impl::sendByeCommand() {
 // Messages
 //
 
-void CoachAgent::handleMessage() {
+void CoachAgent::handleMessageText(const std::string& text) {
   if (!client()) {
     std::cerr << "CoachAgent::handleMessage(). Client is not registered." << std::endl;
     return;
   }
-
-  const GameTime start_time = M_impl->M_current_time;
-  int counter = 0;
-  // Once the run is over (goodbye sent, init refused) nothing more is read or answered.
-  while (client()->isServerAlive() && client()->recvMessage() > 0) {
-    M_impl->parse(client()->message().c_str());
-    ++counter;
-  }
-
-  const GameTime& now = M_impl->M_current_time;
-  if (start_time.cycle() + 1 < now.cycle() && start_time.stopped() == 0 && now.stopped() == 0) {
-    std::cerr << M_config.teamName()
-              << " coach: parser used several steps -- missed an action!  received" << counter
-              << " messages     start time=" << start_time << " end time=" << now << std::endl;
-  }
-
-  if (M_impl->M_think_received && client()->isServerAlive()) {
-    M_impl->action();
-  }
+  M_impl->receive(text.c_str());
 }
 
-void CoachAgent::handleMessageOffline() {
+void CoachAgent::handleMessagesEnd() {
+  if (!client()) {
+    std::cerr << "CoachAgent::handleMessage(). Client is not registered." << std::endl;
+    return;
+  }
+  M_impl->endOfMessages();
+}
+
+void CoachAgent::handleMessageOffline(const std::string& text) {
   if (!client()) {
     std::cerr << "CoachAgent::handleMessageOffline(). Client is not registered." << std::endl;
     return;
   }
+  M_impl->replay(text.c_str());
+}
 
-  if (client()->recvMessage() > 0) {
-    M_impl->parse(client()->message().c_str());
+void CoachAgent::Impl::receive(const char* msg) {
+  if (M_received_count == 0) {
+    M_wake_up_time = M_current_time;
   }
+  ++M_received_count;
+  parse(msg);
+}
 
-  if (M_impl->M_think_received) {
+void CoachAgent::Impl::endOfMessages() {
+  const GameTime& now = M_current_time;
+  if (M_received_count > 0 && M_wake_up_time.cycle() + 1 < now.cycle() &&
+      M_wake_up_time.stopped() == 0 && now.stopped() == 0) {
+    std::cerr << config().teamName()
+              << " coach: parser used several steps -- missed an action!  received"
+              << M_received_count << " messages     start time=" << M_wake_up_time
+              << " end time=" << now << std::endl;
+  }
+  M_received_count = 0;
+
+  if (M_think_received && client()->isServerAlive()) {
+    action();
+  }
+}
+
+void CoachAgent::Impl::replay(const char* msg) {
+  parse(msg);
+  if (M_think_received) {
     dlog.addText(Logger::SYSTEM, "coach_agent: Got think message: decide action");
-    M_impl->action();
+    action();
   }
 }
 
@@ -465,7 +481,8 @@ void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
   // Whether the clock runs for this view: a stopped clock counts every view of its cycle.
   const bool running = !M_server_cycle_stopped;
   std::int64_t cycle = -1;
-  if (!analyzeCycle(msg, true, nullptr, &cycle)) {
+  ScanCursor rest(msg, msg);
+  if (!analyzeCycle(msg, true, &rest, &cycle)) {
     return;
   }
   if (cycle < M_current_time.cycle()) {
@@ -478,8 +495,12 @@ void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
   }
   // A view that does not parse is dropped whole (the sensor reported it): the world keeps the
   // last good one, with its players and what is known of them.
-  if (M_visual.parse(msg, config().version(), M_current_time)) {
+  // The sensor reads on from just after the cycle.
+  if (M_visual.parse(rest, config().version(), M_current_time)) {
     M_agent.M_worldmodel.updateAfterSeeGlobal(M_visual, M_current_time);
+  }
+  if (M_on_view) {
+    M_on_view();
   }
 }
 

@@ -81,8 +81,9 @@ class CoachAgent : public SoccerAgent {
   bool initImpl(CmdLineParser& cmd_parser) override;
   bool handleStart() override;
   bool handleStartOffline() override;
-  void handleMessage() override;
-  void handleMessageOffline() override;
+  void handleMessageText(const std::string& text) override;
+  void handleMessagesEnd() override;
+  void handleMessageOffline(const std::string& text) override;
   void handleTimeout(int timeout_count, int waited_msec) override;
   void handleExit() override;
 
@@ -99,6 +100,8 @@ class CoachAgent : public SoccerAgent {
  private:
   class Impl;
   friend class Impl;
+  // Feeds a replayed log through the agent's message hooks and watches its session.
+  friend class CoachLogReplay;
 
   std::unique_ptr<Impl> M_impl;
   CoachConfig M_config;

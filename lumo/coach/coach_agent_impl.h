@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -45,6 +46,13 @@ class CoachAgent::Impl {
   void initDebug();
 
   // Dispatch, clock and decision (coach_agent.cpp).
+  // One message received online: dispatched at once; endOfMessages closes the wake-up.
+  void receive(const char* msg);
+  // Every message of one wake-up has been received: reports a wake-up whose messages moved the
+  // clock on by more than one cycle, then decides when a "(think)" came.
+  void endOfMessages();
+  // One replayed message: dispatched, then a "(think)" is decided at once.
+  void replay(const char* msg);
   void parse(const char* msg);
   // Reads the message's cycle and moves the clock; rest, when given, is left just after the
   // cycle number.
@@ -105,6 +113,11 @@ class CoachAgent::Impl {
   GlobalVisualSensor M_visual;
   CoachAudioSensor M_audio;
 
+  // Watchers of a replay (CoachLogReplay): after each view has been taken in, and at each type
+  // change notice of an opponent, before the world model forgets the player's type.
+  std::function<void()> M_on_view;
+  std::function<void(int unum)> M_on_opponent_change;
+
   // The eye is on: "(ok eye on)" or a view arrived. The silence at the last "(eye on)" sent
   // again (0: none since the last message).
   bool M_eye_on;
@@ -119,6 +132,10 @@ class CoachAgent::Impl {
   // The time of the last change notice of each opponent (uniform number 1..11): a second one
   // at the same time is a repeat on the way and would count a second substitution.
   std::array<GameTime, 11> M_opponent_notice_time;
+
+  // The clock before the first message of the current wake-up, and the messages received in it.
+  GameTime M_wake_up_time;
+  int M_received_count;
 
   // The time of the last doTeamGraphic call and the number of calls made at that time.
   GameTime M_team_graphic_send_time;

@@ -10,6 +10,7 @@
 #include "lumo/coach/coach_agent.h"
 #include "lumo/coach/coach_agent_impl.h"
 #include "lumo/coach/coach_command.h"
+#include "lumo/coach/parameter_messages.h"
 #include "lumo/game/side_id.h"
 #include "lumo/game/uniform_number.h"
 #include "lumo/graphic/team_graphic.h"
@@ -239,9 +240,8 @@ void CoachAgent::Impl::sendSettingCommands() {
 //
 
 void CoachAgent::Impl::analyzeServerParam(const char* msg) {
-  ServerParam& param = ServerParam::instance();
-  param.parse(msg, config().version());
-  PlayerTypeSet::instance().resetDefaultType();
+  loadServerParamMessage(msg, config().version());
+  const ServerParam& param = ServerParam::instance();
 
   if (!param.synchMode() && param.slowDownFactor() > 1) {
     client()->setIntervalMSec(static_cast<long>(config().intervalMSec()) * param.slowDownFactor());
@@ -252,13 +252,13 @@ void CoachAgent::Impl::analyzeServerParam(const char* msg) {
 }
 
 void CoachAgent::Impl::analyzePlayerParam(const char* msg) {
-  PlayerParam::instance().parse(msg, config().version());
+  loadPlayerParamMessage(msg, config().version());
   M_agent.M_worldmodel.setPlayerParam();
   M_agent.handlePlayerParam();
 }
 
 void CoachAgent::Impl::analyzePlayerType(const char* msg) {
-  PlayerTypeSet::instance().insert(PlayerType(msg, config().version()));
+  loadPlayerTypeMessage(msg, config().version());
   M_agent.handlePlayerType();
 }
 
@@ -353,6 +353,10 @@ void CoachAgent::Impl::analyzeChangePlayerType(const char* msg) {
   }
   if (n == 1 || std::sscanf(msg, " ( change_player_type %d ) ", &unum) == 1) {
     // An opponent changed type; the server does not tell which.
+    // A replay's watcher sees every notice, a repeat too.
+    if (M_on_opponent_change) {
+      M_on_opponent_change(unum);
+    }
     if (validUnum(unum)) {
       GameTime& last = M_opponent_notice_time[static_cast<std::size_t>(unum - 1)];
       if (last == M_current_time) {

@@ -49,6 +49,8 @@ GlobalVisualSensor::GlobalVisualSensor()
 }
 
 bool GlobalVisualSensor::parse(const char* msg, double version, const GameTime& time) {
+  // The opening word and the time were read by the caller: the view goes on from the first
+  // blank (no closing parenthesis comes before the time's end).
   const bool ok = version >= 7.0 ? parseV7(msg) : parseV6(msg);
   if (ok) {
     M_time = time;
@@ -56,18 +58,31 @@ bool GlobalVisualSensor::parse(const char* msg, double version, const GameTime& 
   return ok;
 }
 
-bool GlobalVisualSensor::parseV7(const char* msg) { return parseImpl(msg, true); }
+bool GlobalVisualSensor::parse(const ScanCursor& rest, double version, const GameTime& time) {
+  const bool ok = parseImpl(rest.pos(), rest.end(), version >= 7.0);
+  if (ok) {
+    M_time = time;
+  }
+  return ok;
+}
 
-bool GlobalVisualSensor::parseV6(const char* msg) { return parseImpl(msg, false); }
+bool GlobalVisualSensor::parseV7(const char* msg) { return parseWhole(msg, true); }
 
-bool GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
-  M_next_players.clear();
+bool GlobalVisualSensor::parseV6(const char* msg) { return parseWhole(msg, false); }
+
+bool GlobalVisualSensor::parseWhole(const char* msg, bool v7) {
+  // The opening word and the time were read by the caller: the view goes on from the first
+  // blank (no closing parenthesis comes before the time's end).
   const char* const end = msg + std::strlen(msg);
-  ScanCursor cur(msg, end);
+  const char* const blank = static_cast<const char*>(std::memchr(msg, ' ', end - msg));
+  return parseImpl(blank ? blank : end, end, v7);
+}
 
-  // The opening word and the time were read by the caller. The two goal entries that follow
-  // are skipped: from the first blank, over four closing parentheses.
-  cur.skipTo(' ');
+bool GlobalVisualSensor::parseImpl(const char* from, const char* const end, bool v7) {
+  M_next_players.clear();
+  ScanCursor cur(from, end);
+
+  // The two goal entries that follow the time are skipped, over four closing parentheses.
   for (int i = 0; i < 4 && cur.skipTo(')'); ++i) {
     cur.setPos(cur.pos() + 1);
   }

@@ -31,6 +31,9 @@ class GlobalVisualSensor {
   // version. On success the view replaces the last one, time becomes its time, and true is
   // returned; a faulty message is reported, changes nothing and gives false.
   bool parse(const char* msg, double version, const GameTime& time);
+  // The same for a message whose opening word and time were read already: rest goes on just
+  // after the time (as scanMessageCycle leaves it) to the message's end.
+  bool parse(const ScanCursor& rest, double version, const GameTime& time);
 
   // The grammar of protocol 7 and later; the view's time is left as it is.
   bool parseV7(const char* msg);
@@ -47,8 +50,11 @@ class GlobalVisualSensor {
   const std::vector<GlobalPlayerObject>& players() const { return M_players; }
 
  private:
-  // Reads msg into the M_next_ fields and, when the whole message is good, takes them.
-  bool parseImpl(const char* msg, bool v7);
+  // Reads the view from just after its time (from) to end into the M_next_ fields and, when the
+  // whole message is good, takes them.
+  bool parseImpl(const char* from, const char* end, bool v7);
+  // parseImpl on a whole message, from its first blank.
+  bool parseWhole(const char* msg, bool v7);
   static void readTokens(ScanCursor* cur, GlobalPlayerObject* player);
 
   GameTime M_time;

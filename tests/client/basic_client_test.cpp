@@ -58,19 +58,16 @@ class ScriptedAgent : public lumo::SoccerAgent {
     return on_start ? on_start() : false;
   }
 
-  void handleMessage() override {
-    while (M_client.recvMessage() > 0) {
-      messages.push_back(M_client.message());
-    }
+  void handleMessageText(const std::string& text) override { messages.push_back(text); }
+
+  void handleMessagesEnd() override {
     if (on_message) {
       on_message();
     }
   }
 
-  void handleMessageOffline() override {
-    if (M_client.recvMessage() > 0) {
-      messages.push_back(M_client.message());
-    }
+  void handleMessageOffline(const std::string& text) override {
+    messages.push_back(text);
     if (on_message) {
       on_message();
     }
@@ -470,6 +467,34 @@ TEST_F(ExitSignalTest, SignalStopsTheLoopBeforeItsNextStep) {
     EXPECT_EQ(agent.timeouts.size() + agent.messages.size(), c.hooks_run) << c.name;
     EXPECT_EQ(agent.exit_count, 1) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One wake-up: the client hands every waiting text over in order, then ends the wake-up once;
+// a run the agent ended meanwhile reads nothing more.
+TEST_F(ConnectedClientTest, DeliverPendingHandsEveryWaitingTextOverThenEndsTheWakeUp) {
+  ScriptedAgent agent(client);
+  int ends = 0;
+  agent.on_message = [&] { ++ends; };
+  client.setServerAlive(true);
+  for (const char* text : {"(see_global 1)", "(think)", "(hear 1 referee play_on)"}) {
+    ASSERT_TRUE(server.sendText(text));
+  }
+  EXPECT_EQ(client.deliverPending(&agent), 3);
+  EXPECT_EQ(agent.messages,
+            (std::vector<std::string>{"(see_global 1)", "(think)", "(hear 1 referee play_on)"}));
+  EXPECT_EQ(ends, 1);
+
+  EXPECT_EQ(client.deliverPending(&agent), 0);  // nothing waiting: the wake-up still ends
+  EXPECT_EQ(ends, 2);
+
+  ASSERT_TRUE(server.sendText("(think)"));
+  client.setServerAlive(false);
+  EXPECT_EQ(client.deliverPending(&agent), 0);
+  EXPECT_EQ(agent.messages.size(), 3u);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ class RecordingAgent : public lumo::SoccerAgent {
     return M_accept;
   }
   bool handleStart() override { return false; }
-  void handleMessage() override {}
+  void handleMessageText(const std::string&) override {}
+  void handleMessagesEnd() override {}
   void handleTimeout(int, int) override {}
   void handleExit() override {}
 

@@ -21,7 +21,8 @@ using lumo::RIGHT;
 class CountingAgent : public lumo::CoachAgent {
  public:
   using CoachAgent::handleExit;
-  using CoachAgent::handleMessage;
+  using CoachAgent::handleMessagesEnd;
+  using CoachAgent::handleMessageText;
   using CoachAgent::handleStart;
   using CoachAgent::handleTimeout;
 

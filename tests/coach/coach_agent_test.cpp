@@ -21,7 +21,8 @@ using lumo::GameTime;
 class RecordingAgent : public lumo::CoachAgent {
  public:
   using CoachAgent::handleExit;
-  using CoachAgent::handleMessage;
+  using CoachAgent::handleMessagesEnd;
+  using CoachAgent::handleMessageText;
   using CoachAgent::handleStart;
   using CoachAgent::handleTimeout;
 
@@ -94,7 +95,7 @@ TEST_F(CoachAgentTest, CompressionStartsWhenTheServerConfirmsIt) {
   const std::string zero(1, '\0');
   ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate(goaliesView(0) + zero, 3)));
   ASSERT_TRUE(s.server().send(lumo_test::zlibDeflate("(think)" + zero, 3)));
-  s.agent().handleMessage();
+  s.client().deliverPending(&s.agent());
   EXPECT_EQ(s.agent().decisions, std::vector<GameTime>{GameTime(0, 1)});
   std::optional<lumo_test::Datagram> done = s.server().dedicated().receive();
   ASSERT_TRUE(done);

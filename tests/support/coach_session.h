@@ -29,7 +29,7 @@ class ArgVector {
   std::vector<const char*> M_argv;
 };
 
-// Agent must make the hooks handleStart, handleMessage, handleTimeout and handleExit public.
+// Agent must make the hooks handleStart, handleTimeout and handleExit public.
 // The constructor reads the options (the server's host and port first, then options) and
 // connects; started() tells whether the server received an init command. The process-wide
 // parameter sets are left as they are: a test resets them (resetParameters) before it sets
@@ -54,12 +54,13 @@ class CoachSession {
   bool started() const { return !M_init_command.empty(); }
   const std::string& initCommand() const { return M_init_command; }
 
-  // Sends the messages from the server's dedicated port, then lets the agent drain them.
+  // Sends the messages from the server's dedicated port, then lets the client hand them over
+  // as at one wake-up of its loop.
   void deliver(const std::vector<std::string>& messages) {
     for (const std::string& m : messages) {
       M_server.sendText(m);
     }
-    M_agent.handleMessage();
+    M_client.deliverPending(&M_agent);
   }
 
   // Every datagram the agent has sent to the dedicated port since the last call, as text up to

@@ -4,9 +4,8 @@
 #include <tuple>
 #include <utility>
 
-#include "lumo/client/basic_client.h"
 #include "lumo/coach/coach_agent.h"
-#include "tests/support/coach_session.h"
+#include "lumo/coach/coach_log_replay.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -116,15 +115,22 @@ ReplayResult OfflineReplay::runProgram(const std::vector<std::string>& options) 
 ReplayResult OfflineReplay::runInProcess(lumo::CoachAgent& coach,
                                          const std::vector<std::string>& options) const {
   const ReplayDir dir(M_lines, M_team);
-  const ArgVector argv(dir.arguments(options));
-  lumo::BasicClient client;
   ReplayResult r;
   OutputCapture capture(OutputCapture::BOTH);
-  if (coach.init(&client, argv.argc(), argv.argv())) {
-    client.run(&coach);
-    r.exit_status = 0;
-  } else {
-    r.exit_status = 1;
+  {
+    // The replay ends as the program's run does: with the agent's exit hook.
+    lumo::CoachLogReplay replay(coach, dir.arguments(options));
+    if (replay.ok()) {
+      for (const std::string& line : M_lines) {
+        if (!replay.feed(line)) {
+          break;
+        }
+      }
+      coach.finalize();
+      r.exit_status = 0;
+    } else {
+      r.exit_status = 1;
+    }
   }
   capture.stop();
   r.out = capture.out();

@@ -64,9 +64,11 @@ class OfflineReplay {
   // mode and the log directory.
   ReplayResult runProgram(const std::vector<std::string>& options = {}) const;
 
-  // Replays through coach (fresh, not initialised) with the same arguments. The coach may
-  // derive from the team coach to watch the replay. The coach's files are read as they stand
-  // when the run has ended, before the coach is destroyed.
+  // Replays through coach (fresh, not initialised) with the same arguments, line by line
+  // through the library's replay of a log (lumo::CoachLogReplay), and ends with the coach's
+  // exit (finalize) as the program's run does. The coach may derive from the team coach to
+  // watch the replay; its client is gone afterwards, so it is not run again. The coach's files
+  // are read as they stand when the run has ended, before the coach is destroyed.
   ReplayResult runInProcess(lumo::CoachAgent& coach,
                             const std::vector<std::string>& options = {}) const;
 

@@ -44,15 +44,14 @@ void loadGame14Params() {
   lumo::PlayerParam& pp = lumo::PlayerParam::instance();
   sp.setDefaultParam();
   pp.setDefaultParam();
-  sp.parse(m.server_param.c_str(), 14.0);
-  lumo::PlayerTypeSet::instance().resetDefaultType();
-  pp.parse(m.player_param.c_str(), 14.0);
+  lumo::loadServerParamMessage(m.server_param.c_str(), 14.0);
+  lumo::loadPlayerParamMessage(m.player_param.c_str(), 14.0);
   // The type set is filled, not emptied: tests walk it while they load the parameters again.
   // Its entries stay valid; resetParameters() empties it.
   lumo::PlayerTypeSet& types = lumo::PlayerTypeSet::instance();
   if (static_cast<int>(types.playerTypeMap().size()) < pp.playerTypes()) {
     for (const std::string& msg : m.player_types) {
-      types.insert(lumo::PlayerType(msg.c_str(), 14.0));
+      lumo::loadPlayerTypeMessage(msg.c_str(), 14.0);
     }
   }
 }

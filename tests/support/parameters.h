@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lumo/coach/parameter_messages.h"
 #include "lumo/param/param_map.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/player_type.h"
@@ -26,13 +27,16 @@ inline bool applyParameterMessages(const std::vector<std::string>& lines) {
   bool server = false;
   bool player = false;
   for (const std::string& line : lines) {
-    if (line.rfind("(server_param ", 0) == 0) {
-      server = lumo::ServerParam::instance().parse(line.c_str(), 14.0);
-      lumo::PlayerTypeSet::instance().resetDefaultType();
-    } else if (line.rfind("(player_param ", 0) == 0) {
-      player = lumo::PlayerParam::instance().parse(line.c_str(), 14.0);
-    } else if (line.rfind("(player_type ", 0) == 0) {
-      lumo::PlayerTypeSet::instance().insert(lumo::PlayerType(line.c_str(), 14.0));
+    bool parsed = false;
+    switch (lumo::loadParameterMessage(line.c_str(), 14.0, &parsed)) {
+      case lumo::ParameterMessage::SERVER_PARAM:
+        server = parsed;
+        break;
+      case lumo::ParameterMessage::PLAYER_PARAM:
+        player = parsed;
+        break;
+      default:
+        break;
     }
   }
   return server && player;

@@ -34,7 +34,8 @@ using Messages = std::vector<std::string>;
 class TeamCoach : public KorvelCoach {
  public:
   using KorvelCoach::handleExit;
-  using KorvelCoach::handleMessage;
+  using KorvelCoach::handleMessagesEnd;
+  using KorvelCoach::handleMessageText;
   using KorvelCoach::handleStart;
   using KorvelCoach::handleTimeout;
 
@@ -745,8 +746,8 @@ class ReplayCoach : public KorvelCoach {
   std::vector<std::pair<int, int>> told;  // (number, type), as announced
 
  protected:
-  void handleMessageOffline() override {
-    KorvelCoach::handleMessageOffline();
+  void handleMessageOffline(const std::string& text) override {
+    KorvelCoach::handleMessageOffline(text);
     ++M_lines_read;
   }
 

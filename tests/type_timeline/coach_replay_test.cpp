@@ -19,7 +19,39 @@ using type_timeline::TypeEvents;
 
 const std::string COACH = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
 
-TEST(CoachReplayTest, ReadsDeterminationsAndAnnouncementsFromTheCoachsOutput) {
+// The real game's left coach log, announced by the coach program at coach_path.
+type_timeline::ReplayOptions game14Options(const std::string& coach_path) {
+  type_timeline::ReplayOptions options;
+  options.coach_path = coach_path;
+  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
+  options.team = "DRAVIN_base";
+  options.version = 14;
+  return options;
+}
+
+// The truth file of the real game.
+game_log::TruthFile game14Truth() {
+  game_log::TruthFile truth;
+  std::string error;
+  EXPECT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
+                                          &truth, &error))
+      << error;
+  return truth;
+}
+
+// Each analysis determined something, and every determination is the right side's true type at
+// its cycle.
+void expectTrueTypes(const TypeEvents& events, const game_log::TruthFile& truth) {
+  for (const auto& analysis : events.analyses) {
+    EXPECT_FALSE(analysis.determinations.empty()) << analysis.label;
+    for (const Determination& d : analysis.determinations) {
+      EXPECT_EQ(d.type, truth.types.typeAt(game_log::Side::RIGHT, d.unum, d.cycle))
+          << analysis.label << ": opponent " << d.unum << " at " << d.cycle;
+    }
+  }
+}
+
+TEST(CoachReplayTest, ReadsTheAnnouncementsFromTheCoachsOutput) {
   std::istringstream out(
       "DRAVIN_base coach: change player 10 to type 3\n"
       "[25, 0] DRAVIN_base Coach: determined opponent 3 type = 12\n"
@@ -31,17 +63,8 @@ TEST(CoachReplayTest, ReadsDeterminationsAndAnnouncementsFromTheCoachsOutput) {
       "[5, 0] A_B Coach: determined opponent 2 type = x\n"
       "A_B coach: [3, 0] sent freeform (player_types (1 0)(12 4))\n"
       "DRAVIN_base coach: [0, 4] recv (warning no_such_player)\n");
-  std::vector<Determination> determinations;
   std::vector<Announcement> announcements;
-  type_timeline::parseCoachOutput(out, &determinations, &announcements);
-  ASSERT_EQ(determinations.size(), 2u);
-  EXPECT_EQ(determinations[0].cycle, 25);
-  EXPECT_EQ(determinations[0].stopped, 0);
-  EXPECT_EQ(determinations[0].unum, 3);
-  EXPECT_EQ(determinations[0].type, 12);
-  EXPECT_EQ(determinations[1].cycle, 404);
-  EXPECT_EQ(determinations[1].unum, 11);
-  EXPECT_EQ(determinations[1].type, 13);
+  type_timeline::parseCoachOutput(out, &announcements);
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements[0].cycle, 28);
   EXPECT_EQ(announcements[0].stopped, 1);
@@ -50,34 +73,19 @@ TEST(CoachReplayTest, ReadsDeterminationsAndAnnouncementsFromTheCoachsOutput) {
 }
 
 TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
-  type_timeline::ReplayOptions options;
-  options.coach_path = COACH;
-  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
-  options.team = "DRAVIN_base";
-  options.version = 14;
+  type_timeline::ReplayOptions options = game14Options(COACH);
   TypeEvents events;
   std::string error;
   ASSERT_TRUE(type_timeline::replayCoach(options, &events, &error)) << error;
 
-  const bool two = type_timeline::coachHasOption(COACH, "motion_type_analysis");
-  ASSERT_EQ(events.analyses.size(), two ? 2u : 1u);
+  ASSERT_EQ(events.analyses.size(), 2u);
   EXPECT_EQ(events.analyses[0].label, "old");
-  if (two) {
-    EXPECT_EQ(events.analyses[1].label, "new");
-  }
+  EXPECT_EQ(events.analyses[1].label, "new");
   // Every determination of either analysis is the true type at its cycle, and the present
   // analyzer's first one is opponent 3 as type 12 at cycle 25.
-  game_log::TruthFile truth;
-  ASSERT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
-                                          &truth, &error))
-      << error;
-  for (const auto& analysis : events.analyses) {
-    ASSERT_FALSE(analysis.determinations.empty()) << analysis.label;
-    for (const Determination& d : analysis.determinations) {
-      EXPECT_EQ(d.type, truth.types.typeAt(game_log::Side::RIGHT, d.unum, d.cycle))
-          << analysis.label << ": opponent " << d.unum << " at " << d.cycle;
-    }
-  }
+  const game_log::TruthFile truth = game14Truth();
+  expectTrueTypes(events, truth);
+  ASSERT_FALSE(events.analyses[0].determinations.empty());
   const Determination& first = events.analyses[0].determinations.front();
   EXPECT_EQ(first.cycle, 25);
   EXPECT_EQ(first.unum, 3);
@@ -99,9 +107,10 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
   }
 }
 
-TEST(CoachReplayTest, RunsACoachWithTheMotionAnalysisOnceWithItOffAndOnceWithItOn) {
+TEST(CoachReplayTest, AnnouncementsFromTheCoachAsItUsuallyRunsDeterminationsFromTheWorldModel) {
   // A stand-in coach: it lists the option, checks that it got the log as TEAM-coach.ocl in its
-  // log directory, and answers differently with the analysis off and on.
+  // log directory and the version, and answers differently with the analysis off and on. What
+  // it prints as determinations is not read: those come from the library's own replay.
   lumo_test::ScratchDir dir;
   const std::string coach = dir.file("coach.sh");
   std::ofstream(coach) << R"SH(#!/bin/sh
@@ -118,47 +127,35 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -f "$log_dir/$team-coach.ocl" ] && [ "$version" = 13 ] || exit 3
-if [ "$analysis" = off ]; then
-  echo "[40, 0] $team Coach: determined opponent 2 type = 5"
-  echo "$team coach: [41, 0] sent freeform (player_types (2 5))"
-else
-  echo "[4, 0] $team Coach: determined opponent 2 type = 5"
+[ -f "$log_dir/$team-coach.ocl" ] && [ "$version" = 14 ] || exit 3
+echo "[1, 0] $team Coach: determined opponent 2 type = 17"
+if [ "$analysis" = on ]; then
   echo "$team coach: [6, 1] sent freeform (player_types (2 5))"
+else
+  echo "$team coach: [41, 0] sent freeform (player_types (2 5))"
 fi
 )SH";
   ASSERT_EQ(::chmod(coach.c_str(), 0755), 0);
 
-  type_timeline::ReplayOptions options;
-  options.coach_path = coach;
-  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/start7_left_v7.ocl";
-  options.team = "A_B";
-  options.version = 13;
+  type_timeline::ReplayOptions options = game14Options(coach);
   TypeEvents events;
   std::string error;
   ASSERT_TRUE(type_timeline::replayCoach(options, &events, &error)) << error;
   ASSERT_EQ(events.analyses.size(), 2u);
-  EXPECT_EQ(events.analyses[0].label, "old");
-  ASSERT_EQ(events.analyses[0].determinations.size(), 1u);
-  EXPECT_EQ(events.analyses[0].determinations[0].cycle, 40);
-  EXPECT_EQ(events.analyses[1].label, "new");
-  ASSERT_EQ(events.analyses[1].determinations.size(), 1u);
-  EXPECT_EQ(events.analyses[1].determinations[0].cycle, 4);
-  // The announcements are those of the coach as it usually runs: with the analysis on.
+  // The real game's, each the true type at its cycle (the truth file); none is the stand-in's
+  // printed one.
+  expectTrueTypes(events, game14Truth());
   ASSERT_EQ(events.announcements.size(), 1u);
   EXPECT_EQ(events.announcements[0].cycle, 6);
   EXPECT_EQ(events.announcements[0].types[1], 5);
 
-  options.version = 14;  // the stand-in refuses: the failure reaches the caller
+  options.version = 13;  // the stand-in refuses: the failure reaches the caller
   EXPECT_FALSE(type_timeline::replayCoach(options, &events, &error));
   EXPECT_EQ(error, coach + " ended with status 3");
 }
 
 TEST(CoachReplayTest, SaysWhenTheCoachCannotRun) {
-  type_timeline::ReplayOptions options;
-  options.coach_path = "/nonexistent/korvel_coach";
-  options.log_path = std::string(LUMO_TEST_DATA_DIR) + "/game14_left_v14.ocl";
-  options.team = "DRAVIN_base";
+  type_timeline::ReplayOptions options = game14Options("/nonexistent/korvel_coach");
   TypeEvents events;
   std::string error;
   EXPECT_FALSE(type_timeline::replayCoach(options, &events, &error));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lumo/param/scan_cursor.h"
 #include "lumo/params/player_type.h"
 #include "tests/support/coach_fixtures.h"
 
@@ -403,6 +404,59 @@ TEST(GlobalPlayerObjectTest, UpdateCopiesTheViewKeepsTypeRecoveryCardAndCountsFl
   EXPECT_EQ(nullptr, kept.playerType());
   kept.setPlayerType(40);
   EXPECT_EQ(nullptr, kept.playerType());
+}
+
+}  // namespace
+
+namespace {
+
+// The agent reads the opening word and the cycle; the sensor goes on from the cursor it left,
+// whatever blanks follow the cycle, in both grammars; a faulty rest is refused as a whole.
+TEST_F(GlobalVisualSensorTest, GoesOnFromJustAfterTheCycle) {
+  const struct {
+    const char* msg;
+    double version;
+    bool ok;
+  } cases[] = {
+      {"(see_global 12 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1.5 -2 0.25 0) "
+       "((p \"A\" 3) -7 8 0 0 45 0))",
+       14.0, true},
+      {"(see_global 12   ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1.5 -2 0.25 0) "
+       "((p \"A\" 3) -7 8 0 0 45 0))",
+       14.0, true},
+      {"(see_global 12((g r) 52.5 0) ((g l) -52.5 0) ((b) 1.5 -2 0.25 0) "
+       "((p \"A\" 3) -7 8 0 0 45 0))",
+       14.0, true},
+      {"(see_global 12 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 1.5 -2 0.25 0) "
+       "((player A 3) -7 8 0 0 45 0))",
+       6.0, true},
+      {"(see_global 12 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1.5 -2 x 0))", 14.0, false},
+  };
+  for (const auto& c : cases) {
+    GlobalVisualSensor sensor;
+    lumo::ScanCursor cursor(c.msg, c.msg + std::strlen(c.msg));
+    long cycle = -1;
+    ASSERT_TRUE(lumo::scanMessageCycle(&cursor, &cycle)) << c.msg;
+    ASSERT_EQ(12, cycle);
+    testing::internal::CaptureStderr();
+    const bool ok = sensor.parse(cursor, c.version, GameTime(12, 0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(c.ok, ok) << c.msg << err;
+    if (!ok) {
+      EXPECT_EQ(GameTime(-1, 0), sensor.time());
+      EXPECT_TRUE(sensor.players().empty());
+      continue;
+    }
+    EXPECT_EQ("", err);
+    EXPECT_EQ(GameTime(12, 0), sensor.time());
+    EXPECT_DOUBLE_EQ(1.5, sensor.ballPos().x) << c.msg;
+    EXPECT_DOUBLE_EQ(-2.0, sensor.ballPos().y);
+    EXPECT_DOUBLE_EQ(0.25, sensor.ballVel().x);
+    ASSERT_EQ(1u, sensor.players().size()) << c.msg;
+    EXPECT_EQ(3, sensor.players()[0].unum());
+    EXPECT_DOUBLE_EQ(-7.0, sensor.players()[0].pos().x);
+    EXPECT_DOUBLE_EQ(8.0, sensor.players()[0].pos().y);
+  }
 }
 
 }  // namespace

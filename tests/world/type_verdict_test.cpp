@@ -208,7 +208,7 @@ TEST(TypeVerdictRealGameTest, AChangeNeverHeardOfIsFoundByTheMotion) {
   for (const LostNotice& c : cases) {
     lumo_test::resetParameters();
     type_report::ClientLogReplay replay(14, true);
-    GlobalWorldModel& world = replay.world();
+    const GlobalWorldModel& world = replay.world();
     long withdrawn_at = -1;
     long determined_at = -1;
     int wrong_after = 0;

@@ -166,7 +166,7 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
   }
 
   ClientLogReplay replay(version, motion_on);
-  GlobalWorldModel& world = replay.world();
+  const GlobalWorldModel& world = replay.world();
   const auto their_side = [&]() {
     const char ours = replay.ourSide();
     return ours == '?' ? '?' : ours == 'l' ? 'r' : 'l';

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <streambuf>
 
+#include "lumo/coach/coach_log_replay.h"
+#include "lumo/world/global_world_model.h"
 #include "tools/game_log/text_cursor.h"
 #include "tools/real_match/process.h"
 
@@ -24,22 +28,6 @@ bool readTime(TextCursor& c, int* cycle, int* stopped) {
     return false;
   }
   return true;
-}
-
-// "[25, 0] TEAM Coach: determined opponent 3 type = 12"
-bool parseDetermination(const std::string& line, Determination* d) {
-  static constexpr std::string_view MARK = " Coach: determined opponent ";
-  TextCursor c(line);
-  if (!readTime(c, &d->cycle, &d->stopped)) {
-    return false;
-  }
-  const std::size_t at = c.rest().find(MARK);
-  if (at == std::string_view::npos) {
-    return false;
-  }
-  c.advance(at + MARK.size());
-  return c.readInt(&d->unum) && c.consume(" type = ") && c.readInt(&d->type) && c.atEnd() &&
-         d->unum >= 1 && d->unum <= game_log::TEAM_SIZE;
 }
 
 // "TEAM coach: [28, 1] sent freeform (player_types (1 0)(2 -1)...(11 -1))"
@@ -102,10 +90,55 @@ class ScratchDir {
   std::string M_path;
 };
 
-// One replay of the log; `extra` are further coach options.
-bool replayOnce(const ReplayOptions& options, const std::vector<std::string>& extra,
-                std::vector<Determination>* determinations,
-                std::vector<Announcement>* announcements, std::string* error) {
+// Swallows what is written to it.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The determinations the world model took in one replay of the log through the coach library,
+// with the motion analysis on or off; the replayed coach's own lines are not shown.
+bool determine(const ReplayOptions& options, bool motion_on,
+               std::vector<Determination>* determinations, std::string* error) {
+  std::ifstream in(options.log_path);
+  if (!in) {
+    *error = "cannot read " + options.log_path;
+    return false;
+  }
+  NullBuffer null_buffer;
+  std::streambuf* const out_buffer = std::cout.rdbuf(&null_buffer);
+  std::streambuf* const err_buffer = std::cerr.rdbuf(&null_buffer);
+  lumo::CoachLogReplay replay({"--team_name", options.team, "--version",
+                               std::to_string(options.version), "--motion_type_analysis",
+                               motion_on ? "on" : "off"});
+  if (replay.ok()) {
+    replay.feedAll(in);
+  }
+  std::cout.rdbuf(out_buffer);
+  std::cerr.rdbuf(err_buffer);
+  if (!replay.ok()) {
+    *error = "the coach library refused the options of " + options.log_path;
+    return false;
+  }
+  const lumo::GlobalWorldModel& world = replay.world();
+  if (world.droppedTypeDeterminations() > 0) {
+    *error = "more determinations in " + options.log_path + " than the world model records";
+    return false;
+  }
+  for (const lumo::GlobalWorldModel::TypeDetermination& d : world.typeDeterminations()) {
+    if (d.taken && d.unum >= 1 && d.unum <= game_log::TEAM_SIZE) {
+      determinations->push_back(Determination{static_cast<int>(d.time.cycle()),
+                                              static_cast<int>(d.time.stopped()), d.unum, d.type});
+    }
+  }
+  return true;
+}
+
+// One replay of the log by the coach program, for its announcements; `extra` are further
+// coach options.
+bool announceOnce(const ReplayOptions& options, const std::vector<std::string>& extra,
+                  std::vector<Announcement>* announcements, std::string* error) {
   ScratchDir dir;
   if (dir.path().empty()) {
     *error = std::string("cannot make a scratch directory: ") + std::strerror(errno);
@@ -137,21 +170,17 @@ bool replayOnce(const ReplayOptions& options, const std::vector<std::string>& ex
     return false;
   }
   std::ifstream out(out_path);
-  parseCoachOutput(out, determinations, announcements);
+  parseCoachOutput(out, announcements);
   return true;
 }
 
 }  // namespace
 
-void parseCoachOutput(std::istream& in, std::vector<Determination>* determinations,
-                      std::vector<Announcement>* announcements) {
+void parseCoachOutput(std::istream& in, std::vector<Announcement>* announcements) {
   std::string line;
   while (std::getline(in, line)) {
-    Determination d;
     Announcement a;
-    if (parseDetermination(line, &d)) {
-      determinations->push_back(d);
-    } else if (parseAnnouncement(line, &a)) {
+    if (parseAnnouncement(line, &a)) {
       announcements->push_back(a);
     }
   }
@@ -169,22 +198,19 @@ bool coachHasOption(const std::string& coach_path, const std::string& option) {
 
 bool replayCoach(const ReplayOptions& options, TypeEvents* events, std::string* error) {
   *events = TypeEvents();
-  std::vector<Announcement> unused;
-  if (!coachHasOption(options.coach_path, "motion_type_analysis")) {
-    // A coach without the motion analysis: the present analyzer alone.
-    AnalysisEvents old_run{"old", {}};
-    if (!replayOnce(options, {}, &old_run.determinations, &events->announcements, error)) {
-      return false;
-    }
-    events->analyses.push_back(std::move(old_run));
-    return true;
+  // The announcements are those of the coach as it usually runs: with the motion analysis on,
+  // when it has it.
+  const std::vector<std::string> usual =
+      coachHasOption(options.coach_path, "motion_type_analysis")
+          ? std::vector<std::string>{"--motion_type_analysis", "on"}
+          : std::vector<std::string>{};
+  if (!announceOnce(options, usual, &events->announcements, error)) {
+    return false;
   }
   AnalysisEvents old_run{"old", {}};
   AnalysisEvents new_run{"new", {}};
-  if (!replayOnce(options, {"--motion_type_analysis", "off"}, &old_run.determinations, &unused,
-                  error) ||
-      !replayOnce(options, {"--motion_type_analysis", "on"}, &new_run.determinations,
-                  &events->announcements, error)) {
+  if (!determine(options, false, &old_run.determinations, error) ||
+      !determine(options, true, &new_run.determinations, error)) {
     return false;
   }
   events->analyses.push_back(std::move(old_run));

@@ -1,10 +1,11 @@
 // What the coach found out about the opponents' types during a match, and how the type
-// timeline gets it: by replaying the coach's offline client log through the built coach
-// (korvel_coach --offline_client_mode) and reading its standard output:
-//   "[25, 0] TEAM Coach: determined opponent 3 type = 12"            a determination
+// timeline gets it. The determinations come from replaying the coach's offline client log
+// through the coach library (lumo::CoachLogReplay) and reading the world model's record of
+// determinations, once per analysis: "old" with the motion analysis switched off (the present
+// analyzer alone), "new" with it on. The announcements come from the built coach
+// (korvel_coach --offline_client_mode) replaying the log as it usually runs, from its standard
+// output:
 //   "TEAM coach: [28, 1] sent freeform (player_types (1 0)(2 -1)...)" an announcement
-// The coach runs once per analysis: "old" with the motion analysis switched off (the present
-// analyzer alone), "new" with it on, when the coach has the option `motion_type_analysis`.
 #ifndef TOOLS_TYPE_TIMELINE_COACH_REPLAY_H
 #define TOOLS_TYPE_TIMELINE_COACH_REPLAY_H
 
@@ -44,9 +45,8 @@ struct TypeEvents {
   std::vector<Announcement> announcements;  // of the coach with its usual settings
 };
 
-// Reads a coach's standard output; lines of other kinds are skipped.
-void parseCoachOutput(std::istream& in, std::vector<Determination>* determinations,
-                      std::vector<Announcement>* announcements);
+// Reads the announcements of a coach's standard output; lines of other kinds are skipped.
+void parseCoachOutput(std::istream& in, std::vector<Announcement>* announcements);
 
 struct ReplayOptions {
   std::string coach_path;  // the korvel_coach binary
@@ -55,8 +55,9 @@ struct ReplayOptions {
   int version = 14;        // the protocol version the log was written with
 };
 
-// Replays the log through the coach, once per analysis the coach has, and fills `events`.
-// Returns false with `*error` when the coach cannot be started or fails.
+// Replays the log through the coach program for its announcements and through the coach
+// library once per analysis, and fills `events`. Returns false with `*error` when the coach
+// cannot be started or fails, or the log cannot be read. Uses the process-wide parameter sets.
 bool replayCoach(const ReplayOptions& options, TypeEvents* events, std::string* error);
 
 // Whether the coach lists `option` in its --help text.
