@@ -1,0 +1,170 @@
+#include "tools/common/process.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tools/common/whole_file.h"
+
+namespace tool_common {
+
+Process::~Process() {
+  if (M_pid > 0 && M_status < 0) {
+    ::kill(M_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(M_pid, &status, 0);
+  }
+}
+
+bool Process::start(const std::vector<std::string>& args, const std::string& out_path,
+                    const std::string& err_path, const std::string& work_dir,
+                    const std::vector<std::string>& env) {
+  if (args.empty() || M_pid > 0) {
+    return false;
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    return false;
+  }
+  if (pid == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+      ::_exit(126);
+    }
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) {
+      ::dup2(devnull, 0);
+    }
+    if (!work_dir.empty() && ::chdir(work_dir.c_str()) != 0) {
+      ::_exit(126);
+    }
+    for (const std::string& e : env) {
+      ::putenv(const_cast<char*>(e.c_str()));
+    }
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  M_pid = pid;
+  M_status = -1;
+  return true;
+}
+
+void Process::poll() {
+  if (M_pid <= 0 || M_status >= 0) {
+    return;
+  }
+  int status = 0;
+  if (::wait4(M_pid, &status, WNOHANG, &M_usage) == M_pid) {
+    ended(status);
+  }
+}
+
+void Process::ended(int status) {
+  M_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool Process::running() {
+  poll();
+  return M_pid > 0 && M_status < 0;
+}
+
+int Process::wait(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return M_status;
+}
+
+int Process::waitForEnd() {
+  if (M_pid <= 0 || M_status >= 0) {
+    return M_status;
+  }
+  int status = 0;
+  while (::wait4(M_pid, &status, 0, &M_usage) < 0) {
+    if (errno != EINTR) {
+      return -1;
+    }
+  }
+  ended(status);
+  return M_status;
+}
+
+void Process::signal(int sig) {
+  if (running()) {
+    ::kill(M_pid, sig);
+  }
+}
+
+int freeUdpPort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) {
+    return -1;
+  }
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof(addr);
+  int port = -1;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+    port = ntohs(addr.sin_port);
+  }
+  ::close(fd);
+  return port;
+}
+
+std::vector<int> freeUdpPorts(int count) {
+  std::vector<int> ports;
+  for (int i = 0; i < count; ++i) {
+    // The kernel may hand out a port again once its socket is closed: ask again.
+    int got = -1;
+    for (int attempt = 0; attempt < 20 && got <= 0; ++attempt) {
+      const int p = freeUdpPort();
+      if (p <= 0) {
+        return {};
+      }
+      bool taken = false;
+      for (int q : ports) {
+        taken = taken || q == p;
+      }
+      if (!taken) {
+        got = p;
+      }
+    }
+    if (got <= 0) {
+      return {};
+    }
+    ports.push_back(got);
+  }
+  return ports;
+}
+
+bool waitForText(const std::string& path, const std::string& text, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (readWholeFile(path).find(text) != std::string::npos) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace tool_common
