@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -26,7 +27,7 @@ TEST(ProcessTest, RunsAProgramWithItsStreamsDirectoryAndEnvironment) {
   EXPECT_EQ(p.status(), 3);
   EXPECT_FALSE(p.running());
   EXPECT_EQ(readWholeFile(dir.file("out")),
-            std::string(realpath(dir.path().c_str(), nullptr)) + "\nhello\n");
+            std::filesystem::canonical(dir.path()).string() + "\nhello\n");
   EXPECT_EQ(readWholeFile(dir.file("err")), "oops\n");
   EXPECT_GT(p.usage().ru_maxrss, 0);
   EXPECT_FALSE(p.start({"true"}, dir.file("out"), dir.file("err")));  // one child a process
