@@ -1,5 +1,7 @@
 #include "bench/bench_support.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -56,3 +58,11 @@ std::string readDataLine(const std::string& name) {
 std::uint64_t allocationCount() { return g_allocation_count; }
 
 }  // namespace lumo_bench
+
+void lumo_bench::fixedIterationsFromEnvironment(benchmark::internal::Benchmark* b) {
+  const char* text = std::getenv("LUMO_BENCH_ITERATIONS");
+  const long n = text != nullptr ? std::atol(text) : 0;
+  if (n > 0) {
+    b->Iterations(n);
+  }
+}

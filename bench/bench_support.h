@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <string>
 
+namespace benchmark {
+namespace internal {
+class Benchmark;
+}  // namespace internal
+}  // namespace benchmark
+
 namespace lumo_bench {
 
 // The first line of bench/data/<name>, without its line end; empty when the file is missing.
@@ -14,6 +20,11 @@ std::string readDataLine(const std::string& name);
 
 // Number of calls of the global operator new (all forms) since the program started.
 std::uint64_t allocationCount();
+
+// For BENCHMARK(...)->Apply: with LUMO_BENCH_ITERATIONS=N in the environment the benchmark
+// runs exactly N iterations, so that the instructions callgrind counts for two values of N
+// give the cost of one iteration (the slope) without the setup's.
+void fixedIterationsFromEnvironment(benchmark::internal::Benchmark* b);
 
 }  // namespace lumo_bench
 

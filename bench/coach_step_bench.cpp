@@ -134,7 +134,7 @@ void runCoachSteps(benchmark::State& state, bool motion_type_analysis) {
       static_cast<double>(allocations) / static_cast<double>(steps == 0 ? 1 : steps);
 }
 void BM_CoachStep(benchmark::State& state) { runCoachSteps(state, true); }
-BENCHMARK(BM_CoachStep);
+BENCHMARK(BM_CoachStep)->Apply(lumo_bench::fixedIterationsFromEnvironment);
 
 void BM_CoachStepMotionOff(benchmark::State& state) { runCoachSteps(state, false); }
 BENCHMARK(BM_CoachStepMotionOff);

@@ -46,7 +46,7 @@ void BM_SeeGlobalFromCharsFloor(benchmark::State& state) {
   }
   state.counters["numbers"] = count;
 }
-BENCHMARK(BM_SeeGlobalFromCharsFloor);
+BENCHMARK(BM_SeeGlobalFromCharsFloor)->Apply(lumo_bench::fixedIterationsFromEnvironment);
 
 void BM_SeeGlobalParse(benchmark::State& state) {
   const std::string msg = lumo_bench::readDataLine("see_global_v14.txt");

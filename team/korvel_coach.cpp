@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "lumo/audio/audio_memory.h"
-#include "lumo/audio/say_message_parser.h"
 #include "lumo/game/side_id.h"
 #include "lumo/log/logger.h"
 #include "lumo/param/cmd_line_parser.h"
@@ -38,30 +36,8 @@ double staminaCost(const PlayerType& t) {
 KorvelCoach::KorvelCoach() : M_first_substituted(false) {
   // "(player_types " and eleven "(NN NNNNNNNNNNN)" with room to spare.
   M_player_types_message.reserve(256);
-  // Hearing: one audio memory shared by the world model and every say-message parser.
-  std::shared_ptr<lumo::AudioMemory> memory = std::make_shared<lumo::AudioMemory>();
-  mutableWorld().setAudioMemory(memory);
-
-  addSayMessageParser(std::make_shared<lumo::BallMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::PassMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::InterceptMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::GoalieMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::GoalieAndPlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::OffsideLineMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::DefenseLineMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::WaitRequestMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::PassRequestMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::DribbleMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::BallGoalieMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::OnePlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::TwoPlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::ThreePlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::SelfMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::TeammateMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::OpponentMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::BallPlayerMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::StaminaMessageParser>(memory));
-  addSayMessageParser(std::make_shared<lumo::RecoveryMessageParser>(memory));
+  // Hearing: the standard say-message parsers, writing into the world model's audio memory.
+  addStandardSayMessageParsers();
 
   M_opponent_player_type_id.fill(0);
 }
@@ -189,7 +165,9 @@ void KorvelCoach::doSubstituteTiredPlayers() {
   const PlayerParam& pparam = PlayerParam::instance();
   const ServerParam& sparam = ServerParam::instance();
 
-  int count = ourSubstituteCount();
+  // Changes asked for and not confirmed yet will count too, once the server tells them.
+  const std::vector<std::pair<int, int>> in_flight = playerTypeChangesInFlight();
+  int count = ourSubstituteCount() + static_cast<int>(in_flight.size());
   if (count >= pparam.subsMax()) {
     return;
   }
@@ -224,9 +202,29 @@ void KorvelCoach::doSubstituteTiredPlayers() {
     candidates.push_back(t);
   }
 
+  // A type asked for and not confirmed yet is taken: the world model has not counted it.
+  for (const std::pair<int, int>& request : in_flight) {
+    const auto it =
+        std::find_if(candidates.begin(), candidates.end(),
+                     [&request](const PlayerType* t) { return t->id() == request.second; });
+    if (it != candidates.end()) {
+      candidates.erase(it);
+    }
+  }
+
   for (int unum : tired) {
-    const int type = getFastestType(candidates);
+    // Neither a player whose change is in flight nor a change the server refused and would
+    // refuse again: the choice is among the other types.
+    std::vector<const PlayerType*> open;
+    for (const PlayerType* t : candidates) {
+      if (!playerTypeChangeHeld(unum, t->id())) {
+        open.push_back(t);
+      }
+    }
+    const int type = getFastestType(open);
     if (type != -1) {
+      candidates.erase(std::find_if(candidates.begin(), candidates.end(),
+                                    [type](const PlayerType* t) { return t->id() == type; }));
       substituteTo(unum, type);
       ++count;
       if (count >= pparam.subsMax()) {
@@ -254,7 +252,8 @@ void KorvelCoach::substituteTo(int unum, int type) {
   // is not refused.
   const bool unlimited_default = type == 0 && PlayerParam::instance().allowMultDefaultType();
   const std::vector<int>& available = world().availablePlayerTypeId();
-  if (!unlimited_default && std::find(available.begin(), available.end(), type) == available.end()) {
+  if (!unlimited_default &&
+      std::find(available.begin(), available.end(), type) == available.end()) {
     std::cerr << "***ERROR*** " << config().teamName() << " coach: "
               << " cannot change the player " << unum << " to type " << type << std::endl;
     return;
@@ -279,7 +278,8 @@ void KorvelCoach::sayPlayerTypes() {
     const int id = world().playerTypeId(their_side, unum);
     if (id != ids[unum - 1]) {
       ids[unum - 1] = id;
-      if (id != -1) {
+      // A withdrawn type was wrong: the players must hear that it is unknown again.
+      if (id != -1 || world().opponentTypeWithdrawn(unum)) {
         ++changes;
       }
     }

@@ -1,6 +1,5 @@
 // The program entry of korvel_coach, the online coach of the team.
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -16,23 +15,6 @@ namespace {
 // and exit status 1.
 void sigExitHandle(int sig) { lumo::recordExitSignal(sig); }
 
-bool installSignalHandlers() {
-  struct sigaction sig_action;
-  std::memset(&sig_action, 0, sizeof(sig_action));
-  sig_action.sa_handler = &sigExitHandle;
-  sig_action.sa_flags = 0;
-  sigemptyset(&sig_action.sa_mask);
-
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    if (sigaction(sig, &sig_action, nullptr) != 0) {
-      std::cerr << "main_coach: " << __LINE__
-                << ": could not set signal handler: " << std::strerror(errno) << std::endl;
-      return false;
-    }
-  }
-  return true;
-}
-
 void printStartBanner(const KorvelCoach& agent) {
   std::cout << "******************************************************************\n"
             << " korvel_coach: the online coach of the " << agent.config().teamName() << " team\n"
@@ -44,7 +26,9 @@ void printStartBanner(const KorvelCoach& agent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!installSignalHandlers()) {
+  if (!lumo::installExitSignalHandlers(&sigExitHandle)) {
+    std::cerr << "main_coach: " << __LINE__
+              << ": could not set signal handler: " << std::strerror(errno) << std::endl;
     std::exit(1);
   }
 

@@ -1,6 +1,5 @@
 // The program entry of minimal_coach: the same options as korvel_coach (--help lists them).
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -11,16 +10,10 @@
 int main(int argc, char** argv) {
   // The event loop notices a recorded termination signal and ends the run through the
   // agent's exit hook.
-  struct sigaction action;
-  std::memset(&action, 0, sizeof(action));
-  action.sa_handler = &lumo::recordExitSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    if (sigaction(sig, &action, nullptr) != 0) {
-      std::cerr << "minimal_coach: could not set signal handler: " << std::strerror(errno)
-                << std::endl;
-      return 1;
-    }
+  if (!lumo::installExitSignalHandlers()) {
+    std::cerr << "minimal_coach: could not set signal handler: " << std::strerror(errno)
+              << std::endl;
+    return 1;
   }
 
   lumo::BasicClient client;

@@ -634,4 +634,30 @@ int BallPlayerMessageParser::parse(int sender, double, const char* message,
   return LENGTH;
 }
 
+std::vector<std::shared_ptr<SayMessageParser>> standardSayMessageParsers(
+    const std::shared_ptr<AudioMemory>& memory) {
+  return {
+      std::make_shared<BallMessageParser>(memory),
+      std::make_shared<PassMessageParser>(memory),
+      std::make_shared<InterceptMessageParser>(memory),
+      std::make_shared<GoalieMessageParser>(memory),
+      std::make_shared<GoalieAndPlayerMessageParser>(memory),
+      std::make_shared<OffsideLineMessageParser>(memory),
+      std::make_shared<DefenseLineMessageParser>(memory),
+      std::make_shared<WaitRequestMessageParser>(memory),
+      std::make_shared<PassRequestMessageParser>(memory),
+      std::make_shared<DribbleMessageParser>(memory),
+      std::make_shared<BallGoalieMessageParser>(memory),
+      std::make_shared<OnePlayerMessageParser>(memory),
+      std::make_shared<TwoPlayerMessageParser>(memory),
+      std::make_shared<ThreePlayerMessageParser>(memory),
+      std::make_shared<SelfMessageParser>(memory),
+      std::make_shared<TeammateMessageParser>(memory),
+      std::make_shared<OpponentMessageParser>(memory),
+      std::make_shared<BallPlayerMessageParser>(memory),
+      std::make_shared<StaminaMessageParser>(memory),
+      std::make_shared<RecoveryMessageParser>(memory),
+  };
+}
+
 }  // namespace lumo

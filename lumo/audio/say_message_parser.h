@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "lumo/audio/audio_memory.h"
 #include "lumo/game/game_time.h"
@@ -258,6 +259,11 @@ class BallPlayerMessageParser : public AudioMemoryParser {
   char header() const override { return HEADER; }
   int parse(int sender, double dir, const char* message, const GameTime& current) override;
 };
+
+// One parser of each of the twenty standard item kinds, all writing into memory, in the order
+// a coach registers them: b p i g e o d w h D G P Q R S T O B s r.
+std::vector<std::shared_ptr<SayMessageParser>> standardSayMessageParsers(
+    const std::shared_ptr<AudioMemory>& memory);
 
 }  // namespace lumo
 

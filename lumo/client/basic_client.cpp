@@ -137,7 +137,7 @@ bool BasicClient::connectTo(const char* hostname, int port, const long& interval
     return true;
   }
 
-  M_socket = std::make_shared<UDPSocket>(hostname, port);
+  M_socket = std::make_unique<UDPSocket>(hostname, port);
   if (!M_socket->isOpen()) {
     // The socket has reported why; the failure is only passed on from here.
     M_socket.reset();  // a closed socket must not be used for sends or receives
@@ -316,8 +316,8 @@ int BasicClient::setCompressionLevel(int level) {
     M_compressor.reset();
     M_decompressor.reset();
   } else {
-    M_compressor = std::make_shared<GZCompressor>(level);
-    M_decompressor = std::make_shared<GZDecompressor>();
+    M_compressor = std::make_unique<GZCompressor>(level);
+    M_decompressor = std::make_unique<GZDecompressor>();
   }
   return previous;
 }

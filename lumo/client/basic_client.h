@@ -88,14 +88,14 @@ class BasicClient {
   void runOffline(SoccerAgent* agent);
 
   ClientMode M_client_mode;
-  std::shared_ptr<UDPSocket> M_socket;
+  std::unique_ptr<UDPSocket> M_socket;
   std::ifstream M_offline_in;
   std::ofstream M_offline_out;
   bool M_server_alive;
   long M_interval_msec;
   std::vector<char> M_buffer;
-  std::shared_ptr<GZCompressor> M_compressor;
-  std::shared_ptr<GZDecompressor> M_decompressor;
+  std::unique_ptr<GZCompressor> M_compressor;
+  std::unique_ptr<GZDecompressor> M_decompressor;
   int M_compression_level;
   long M_received_count;  // messages handed out by recvMessage, online
   std::string M_compressed_message;

@@ -5,10 +5,9 @@
 // once, treats an interrupted wait as expected (no "select" report), writes
 // "Killed. Exiting..." and runs the agent's exit hook once (see BasicClient::run).
 //
-// The program's part: install recordExitSignal (or a handler calling it) with sigaction and
-// no flags for the three signals; after init, if exitSignal() is set, write the same
-// "Killed. Exiting..." line and finalize the agent; after run, end with status 1 when
-// exitSignal() is not 0. Output files are then closed by the normal return from main.
+// The program's part: installExitSignalHandlers() before anything else; after run, end with
+// status 1 when exitSignal() is not 0. Output files are then closed by the normal return from
+// main.
 #ifndef LUMO_CLIENT_EXIT_SIGNAL_H
 #define LUMO_CLIENT_EXIT_SIGNAL_H
 
@@ -17,6 +16,12 @@ namespace lumo {
 // Records sig as the pending termination signal. Async-signal-safe: usable as the handler
 // itself (sa_handler) or called from one.
 void recordExitSignal(int sig);
+
+// Installs handler (recordExitSignal or a handler calling it) for SIGINT, SIGTERM and SIGHUP,
+// in this order, with sigaction, no flags and an empty mask. Returns false, with errno as the
+// failed sigaction left it, at the first signal that could not be set (the handlers installed
+// before it stay); reports nothing, so that the program words the failure.
+[[nodiscard]] bool installExitSignalHandlers(void (*handler)(int) = &recordExitSignal);
 
 // The termination signal recorded last, 0 when none.
 int exitSignal();

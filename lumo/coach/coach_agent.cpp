@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "lumo/audio/audio_memory.h"
+#include "lumo/audio/say_message_parser.h"
 #include "lumo/client/basic_client.h"
 #include "lumo/client/version.h"
 #include "lumo/coach/coach_agent_impl.h"
@@ -65,6 +66,11 @@ CoachAgent::Impl::Impl(CoachAgent& agent)
       M_server_cycle_stopped(true),
       M_last_decision_time(-1, 0),
       M_current_time(0, 0),
+      M_eye_on(false),
+      M_eye_retry_waited(0),
+      M_play_mode_serial(0),
+      M_play_mode_cycle(-1),
+      M_opponent_notice_time(),
       M_team_graphic_send_time(-1, 0),
       M_team_graphic_send_count(0) {}
 
@@ -72,12 +78,7 @@ CoachAgent::CoachAgent() : M_impl(std::make_unique<Impl>(*this)) {
   M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
 }
 
-CoachAgent::~CoachAgent() {
-  // The debug logger outlives this agent: stop it from reading the clock destroyed with us.
-  if (M_config.debug()) {
-    dlog.setLogFlag(nullptr, 0, false);
-  }
-}
+CoachAgent::~CoachAgent() = default;
 
 const GlobalVisualSensor& CoachAgent::visualSensor() const { return M_impl->M_visual; }
 
@@ -85,6 +86,14 @@ const CoachAudioSensor& CoachAgent::audioSensor() const { return M_impl->M_audio
 
 bool CoachAgent::addSayMessageParser(std::shared_ptr<SayMessageParser> parser) {
   return M_impl->M_audio.addParser(std::move(parser));
+}
+
+int CoachAgent::addStandardSayMessageParsers() {
+  int added = 0;
+  for (auto& parser : standardSayMessageParsers(M_worldmodel.audioMemory())) {
+    added += addSayMessageParser(std::move(parser)) ? 1 : 0;
+  }
+  return added;
 }
 
 bool CoachAgent::removeSayMessageParser(char header) {
@@ -371,7 +380,8 @@ void CoachAgent::Impl::parse(const char* msg) {
 // Clock
 //
 
-bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest) {
+bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest,
+                                    std::int64_t* message_cycle) {
   long cycle = 0;
   ScanCursor cursor(msg, msg + std::strlen(msg));
   if (!scanMessageCycle(&cursor, &cycle) || cycle < 0 || cycle > MAX_CYCLE) {
@@ -380,13 +390,24 @@ bool CoachAgent::Impl::analyzeCycle(const char* msg, bool by_see_global, ScanCur
     return false;
   }
   updateCurrentTime(cycle, by_see_global);
+  dlog.setTime(M_current_time);
   if (rest) {
     *rest = cursor;
+  }
+  if (message_cycle) {
+    *message_cycle = cycle;
   }
   return true;
 }
 
 void CoachAgent::Impl::updateCurrentTime(std::int64_t cycle, bool by_see_global) {
+  if (cycle < M_current_time.cycle()) {
+    // Overtaken on the way by a newer message: the clock does not run back.
+    dlog.addText(Logger::SYSTEM, "late message of cycle %ld at (%ld, %ld)",
+                 static_cast<long>(cycle), static_cast<long>(M_current_time.cycle()),
+                 static_cast<long>(M_current_time.stopped()));
+    return;
+  }
   if (!M_server_cycle_stopped) {
     if (cycle != M_current_time.cycle()) {
       dlog.addText(-1, "CYCLE %ld-0  -------------------------------------------------",
@@ -424,12 +445,40 @@ void CoachAgent::Impl::updateServerStatus() {
   M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode();
 }
 
-void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
-  if (!analyzeCycle(msg, true)) {
+void CoachAgent::Impl::keepEyeOn(int waited_msec) {
+  if (!M_registered || M_eye_on || !config().useEye()) {
     return;
   }
-  M_visual.parse(msg, config().version(), M_current_time);
-  if (M_visual.time() == M_current_time) {
+  if (waited_msec < M_eye_retry_waited) {
+    M_eye_retry_waited = 0;  // a message came in between: the silence starts again
+  }
+  if (waited_msec - M_eye_retry_waited < EYE_RETRY_MSEC) {
+    return;
+  }
+  M_eye_retry_waited = waited_msec;
+  dlog.addText(Logger::SYSTEM, "no view after (eye on) for %d ms: asking again", waited_msec);
+  M_agent.doEye(true);
+}
+
+void CoachAgent::Impl::analyzeSeeGlobal(const char* msg) {
+  M_eye_on = true;
+  // Whether the clock runs for this view: a stopped clock counts every view of its cycle.
+  const bool running = !M_server_cycle_stopped;
+  std::int64_t cycle = -1;
+  if (!analyzeCycle(msg, true, nullptr, &cycle)) {
+    return;
+  }
+  if (cycle < M_current_time.cycle()) {
+    return;  // a late view: the world has moved on
+  }
+  if (running && M_visual.time() == M_current_time) {
+    // A second view of a running cycle is a repeat on the way: the world has taken it.
+    dlog.addText(Logger::SYSTEM, "repeated view of cycle %ld dropped", static_cast<long>(cycle));
+    return;
+  }
+  // A view that does not parse is dropped whole (the sensor reported it): the world keeps the
+  // last good one, with its players and what is known of them.
+  if (M_visual.parse(msg, config().version(), M_current_time)) {
     M_agent.M_worldmodel.updateAfterSeeGlobal(M_visual, M_current_time);
   }
 }
@@ -456,10 +505,11 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec) {
     doCheckBall();
   }
 
+  M_impl->keepEyeOn(waited_msec);
+
   // No decision before the server has confirmed the registration: until its reply names our
   // side every command would go to the server's init port and be refused there.
-  if (M_worldmodel.ourSide() != NEUTRAL &&
-      M_impl->M_current_time != M_impl->M_last_decision_time &&
+  if (M_worldmodel.ourSide() != NEUTRAL && M_impl->M_current_time != M_impl->M_last_decision_time &&
       (M_impl->M_visual.time() == M_impl->M_current_time ||
        waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
     dlog.addText(Logger::SYSTEM, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
@@ -472,9 +522,12 @@ void CoachAgent::Impl::action() {
     client()->printOfflineThink();
   }
 
-  M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
-
   if (M_current_time != M_last_decision_time) {
+    // What was heard at this time is taken once, before its decision: taken again at a second
+    // "(think)" of the same time (a repeat on the way) it would undo a change of type booked
+    // since, which gives the player his recovery back.
+    M_agent.M_worldmodel.updateJustBeforeDecision(M_current_time);
+    M_type_requests.countDecision();
     M_agent.actionImpl();
     M_last_decision_time = M_current_time;
   }

@@ -46,6 +46,9 @@ class CoachAgent : public SoccerAgent {
 
   // Registers a say-message parser under its header character; false when refused.
   bool addSayMessageParser(std::shared_ptr<SayMessageParser> parser);
+  // Registers one parser of each of the twenty standard item kinds, all writing into the world
+  // model's audio memory. Returns how many were accepted.
+  int addStandardSayMessageParsers();
   bool removeSayMessageParser(char header);
 
   // Says goodbye to a live server and prints the finished line. The whole of handleExit.
@@ -57,8 +60,15 @@ class CoachAgent : public SoccerAgent {
   bool doLook();
   bool doCheckBall();
   bool doTeamNames();
-  // Refuses (with a line on stderr) a uniform number outside 1..11 or an unknown type id.
+  // Refuses (with a line on stderr) a uniform number outside 1..11 or an unknown type id, and
+  // holds back (false, nothing sent) a request playerTypeChangeHeld names.
   bool doChangePlayerType(int unum, int type);
+  // Whether a change of player unum to type is held back now: a request for that player is
+  // still in flight, or the server refused one like it and nothing it depends on (play mode,
+  // our substitutions, our types) has changed since.
+  bool playerTypeChangeHeld(int unum, int type) const;
+  // Our change requests sent and not answered yet, as (unum, type).
+  std::vector<std::pair<int, int>> playerTypeChangesInFlight() const;
   // One change_player_type per pair; the result of the last one (false when empty).
   bool doChangePlayerTypes(const std::vector<std::pair<int, int>>& types);
   // Sends a free-form message when its length and the server's rules allow it now; only a

@@ -2,6 +2,7 @@
 #ifndef LUMO_COACH_COACH_AGENT_IMPL_H
 #define LUMO_COACH_COACH_AGENT_IMPL_H
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "lumo/audio/coach_audio_sensor.h"
 #include "lumo/coach/coach_agent.h"
+#include "lumo/coach/player_type_requests.h"
 #include "lumo/game/game_mode.h"
 #include "lumo/game/game_time.h"
 #include "lumo/param/scan_cursor.h"
@@ -46,7 +48,10 @@ class CoachAgent::Impl {
   void parse(const char* msg);
   // Reads the message's cycle and moves the clock; rest, when given, is left just after the
   // cycle number.
-  bool analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest = nullptr);
+  // cycle, when given, receives the message's cycle. The clock never runs back: a message of an
+  // earlier cycle than the clock's (one that arrived late) leaves it as it is.
+  bool analyzeCycle(const char* msg, bool by_see_global, ScanCursor* rest = nullptr,
+                    std::int64_t* cycle = nullptr);
   void updateCurrentTime(std::int64_t cycle, bool by_see_global);
   void updateServerStatus();
   void analyzeSeeGlobal(const char* msg);
@@ -73,8 +78,16 @@ class CoachAgent::Impl {
   void analyzeHear(const char* msg);
   // The sender's group from just after its opening parenthesis.
   void analyzeHearPlayer(const char* msg, const ScanCursor& group);
-  // rest: just after the sender word "referee".
-  void analyzeHearReferee(const char* msg, ScanCursor rest);
+  // rest: just after the sender word "referee"; cycle: the message's.
+  void analyzeHearReferee(const char* msg, ScanCursor rest, std::int64_t cycle);
+
+  // With the eye asked for and no sign of it yet (neither "(ok eye on)" nor a view), asks
+  // again each EYE_RETRY_MSEC of silence: a lost "(eye on)" would leave the coach blind.
+  void keepEyeOn(int waited_msec);
+  static constexpr int EYE_RETRY_MSEC = 500;
+
+  // What the server's answer to one of our change requests depends on, as we see it now.
+  PlayerTypeChangeState playerTypeChangeState() const;
 
   // Writes the console prefix: team name, " coach: " and the world model's time.
   std::ostream& printPrefix(std::ostream& os) const;
@@ -91,6 +104,21 @@ class CoachAgent::Impl {
   GameMode M_game_mode;
   GlobalVisualSensor M_visual;
   CoachAudioSensor M_audio;
+
+  // The eye is on: "(ok eye on)" or a view arrived. The silence at the last "(eye on)" sent
+  // again (0: none since the last message).
+  bool M_eye_on;
+  int M_eye_retry_waited;
+
+  // Our change_player_type requests and the server's answers to them.
+  PlayerTypeRequests M_type_requests;
+  // Play-mode announcements taken, and the cycle of the last one: one for an earlier cycle
+  // arrived late and is not taken over a newer one.
+  std::int64_t M_play_mode_serial;
+  std::int64_t M_play_mode_cycle;
+  // The time of the last change notice of each opponent (uniform number 1..11): a second one
+  // at the same time is a repeat on the way and would count a second substitution.
+  std::array<GameTime, 11> M_opponent_notice_time;
 
   // The time of the last doTeamGraphic call and the number of calls made at that time.
   GameTime M_team_graphic_send_time;

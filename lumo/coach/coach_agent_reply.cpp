@@ -63,7 +63,35 @@ bool CoachAgent::doChangePlayerType(int unum, int type) {
         << "(doChangePlayerType) Illegal player type = " << type << std::endl;
     return false;
   }
-  return sendCommand(CoachChangePlayerTypeCommand(unum, type));
+  if (playerTypeChangeHeld(unum, type)) {
+    dlog.addText(Logger::SYSTEM, "(doChangePlayerType) held back: player %d to type %d", unum,
+                 type);
+    return false;
+  }
+  if (!sendCommand(CoachChangePlayerTypeCommand(unum, type))) {
+    return false;
+  }
+  M_impl->M_type_requests.sent(unum, type);
+  return true;
+}
+
+bool CoachAgent::playerTypeChangeHeld(int unum, int type) const {
+  return M_impl->M_type_requests.held(unum, type, M_impl->playerTypeChangeState());
+}
+
+std::vector<std::pair<int, int>> CoachAgent::playerTypeChangesInFlight() const {
+  return M_impl->M_type_requests.inFlight();
+}
+
+PlayerTypeChangeState CoachAgent::Impl::playerTypeChangeState() const {
+  const GlobalWorldModel& world = M_agent.M_worldmodel;
+  PlayerTypeChangeState state;
+  state.play_mode_serial = M_play_mode_serial;
+  state.substitute_count =
+      world.ourSide() == RIGHT ? world.substituteCountRight() : world.substituteCountLeft();
+  state.available_types = world.availablePlayerTypeId();
+  state.our_types = world.ourSide() == RIGHT ? world.playerTypeIdRight() : world.playerTypeIdLeft();
+  return state;
 }
 
 bool CoachAgent::doChangePlayerTypes(const std::vector<std::pair<int, int>>& types) {
@@ -268,6 +296,9 @@ void CoachAgent::Impl::analyzeOK(const char* msg) {
   }
   if (startsWith(msg, "(ok eye ")) {
     printPrefix(std::cout) << " recv " << msg << std::endl;
+    if (startsWith(msg, "(ok eye on)")) {
+      M_eye_on = true;
+    }
     return;
   }
   if (startsWith(msg, "(ok team_names ")) {
@@ -303,19 +334,33 @@ void CoachAgent::Impl::analyzeTeamNames(const char* msg) {
 void CoachAgent::Impl::analyzeChangePlayerType(const char* msg) {
   int unum = -1;
   int type = -1;
+  GlobalWorldModel& world = M_agent.M_worldmodel;
+  // Our own change is told twice, by the reply to the request and by the notice; whichever
+  // arrives first records it (either may be lost or come late), the other is no news.
   if (std::sscanf(msg, " ( ok change_player_type %d %d ) ", &unum, &type) == 2) {
-    // Our own request was accepted; the separate notice records the change.
+    if (M_type_requests.confirmedByReply(unum, type)) {
+      world.setPlayerType(world.ourSide(), unum, type);
+    }
     return;
   }
 
-  GlobalWorldModel& world = M_agent.M_worldmodel;
   const int n = std::sscanf(msg, " ( change_player_type %d %d ) ", &unum, &type);
   if (n == 2) {
-    world.setPlayerType(world.ourSide(), unum, type);
+    if (M_type_requests.confirmedByNotice(unum, type)) {
+      world.setPlayerType(world.ourSide(), unum, type);
+    }
     return;
   }
   if (n == 1 || std::sscanf(msg, " ( change_player_type %d ) ", &unum) == 1) {
     // An opponent changed type; the server does not tell which.
+    if (validUnum(unum)) {
+      GameTime& last = M_opponent_notice_time[static_cast<std::size_t>(unum - 1)];
+      if (last == M_current_time) {
+        // Two changes of one player in one step leave him changed once: this is a repeat.
+        return;
+      }
+      last = M_current_time;
+    }
     const SideID their_side = (world.ourSide() == LEFT ? RIGHT : LEFT);
     world.setPlayerType(their_side, unum, -1);
     return;
@@ -331,11 +376,15 @@ void CoachAgent::Impl::analyzeError(const char* msg) {
     std::cerr << config().teamName()
               << " coach: ***ERROR*** the server refused the registration. Exit." << std::endl;
     client()->setServerAlive(false);
+    return;
   }
+  M_type_requests.refused(msg, playerTypeChangeState());
 }
 
 void CoachAgent::Impl::analyzeWarning(const char* msg) {
   printPrefix(std::cerr) << " recv " << msg << std::endl;
+  // A refused change request is not made again until what the refusal depends on changed.
+  M_type_requests.refused(msg, playerTypeChangeState());
 }
 
 void CoachAgent::Impl::analyzeScore(const char* msg) {
@@ -353,7 +402,8 @@ void CoachAgent::Impl::analyzeInclude(const char* msg) {
 void CoachAgent::Impl::analyzeHear(const char* msg) {
   // The header is read once: the cycle, then the sender; the analyses go on from there.
   ScanCursor rest(msg, msg);
-  if (!analyzeCycle(msg, false, &rest)) {
+  std::int64_t cycle = -1;
+  if (!analyzeCycle(msg, false, &rest, &cycle)) {
     return;
   }
 
@@ -364,8 +414,15 @@ void CoachAgent::Impl::analyzeHear(const char* msg) {
   }
 
   if (sender == "referee") {
-    analyzeHearReferee(msg, rest);
+    analyzeHearReferee(msg, rest, cycle);
   } else if (sender.substr(0, 2) == "(p") {
+    if (cycle < M_current_time.cycle()) {
+      // Overtaken on the way: what the player said then (his recovery before a change of
+      // type, say) is older than what the coach knows now.
+      dlog.addText(Logger::SYSTEM, "late say message of cycle %ld dropped",
+                   static_cast<long>(cycle));
+      return;
+    }
     // The player's group goes on right after its opening parenthesis.
     analyzeHearPlayer(msg, ScanCursor(sender.data() + 1, rest.end()));
   }
@@ -378,7 +435,7 @@ void CoachAgent::Impl::analyzeHearPlayer(const char* msg, const ScanCursor& grou
   }
 }
 
-void CoachAgent::Impl::analyzeHearReferee(const char* msg, ScanCursor rest) {
+void CoachAgent::Impl::analyzeHearReferee(const char* msg, ScanCursor rest, std::int64_t cycle) {
   // The play-mode word: white space, then up to 511 characters before a closing parenthesis.
   rest.skipSpace();
   const std::string_view text = rest.rest();
@@ -389,7 +446,17 @@ void CoachAgent::Impl::analyzeHearReferee(const char* msg, ScanCursor rest) {
   }
 
   GlobalWorldModel& world = M_agent.M_worldmodel;
-  if (M_game_mode.update(word, M_current_time)) {
+  GameMode mode = M_game_mode;
+  if (mode.update(word, M_current_time)) {
+    if (cycle < M_play_mode_cycle) {
+      // Overtaken by a newer announcement: the play mode stays the newer one.
+      dlog.addText(Logger::SYSTEM, "late play mode %s of cycle %ld after cycle %ld dropped",
+                   word.c_str(), static_cast<long>(cycle), static_cast<long>(M_play_mode_cycle));
+      return;
+    }
+    M_game_mode = mode;
+    M_play_mode_cycle = cycle;
+    ++M_play_mode_serial;
     updateServerStatus();
     if (M_game_mode.isGameEndMode()) {
       sendByeCommand();

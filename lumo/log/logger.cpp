@@ -21,7 +21,7 @@ char shapeLetter(char letter, bool fill) {
 
 Logger dlog;
 
-Logger::Logger() : M_clock(nullptr), M_file(), M_levels(0) {
+Logger::Logger() : M_clock(), M_has_clock(false), M_file(), M_levels(0) {
   M_pending.reserve(RESERVED_SIZE);
   M_text_buffer[0] = '\0';
 }
@@ -29,12 +29,20 @@ Logger::Logger() : M_clock(nullptr), M_file(), M_levels(0) {
 Logger::~Logger() { close(); }
 
 void Logger::setLogFlag(const GameTime* time, std::int32_t level, bool on) {
-  M_clock = time;
+  M_has_clock = time != nullptr;
+  if (time) {
+    M_clock = *time;
+  }
   if (on) {
     M_levels |= level;
   } else {
     M_levels &= ~level;
   }
+}
+
+void Logger::setTime(const GameTime& time) {
+  M_clock = time;
+  M_has_clock = true;
 }
 
 bool Logger::open(const std::string& path) {
@@ -69,7 +77,7 @@ void Logger::appendEntry(const char* prefix, const char* color) {
   M_pending += '\n';
 }
 
-long Logger::cycle() const { return static_cast<long>(M_clock->cycle()); }
+long Logger::cycle() const { return static_cast<long>(M_clock.cycle()); }
 
 void Logger::addText(std::int32_t level, const char* msg, ...) {
   if (!accepts(level)) {

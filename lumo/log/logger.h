@@ -7,7 +7,9 @@
 // only when a file is open, the level shares a bit with the enabled levels and a clock is set.
 //
 // There is one instance, `dlog`. It owns its file (closed by `close` or the destructor) and
-// borrows the clock given to `setLogFlag`, which must outlive every later entry.
+// keeps its own copy of the time it stamps on entries: the owner of the clock (the coach
+// agent) hands it over with `setLogFlag` and again with `setTime` whenever the clock moves, so
+// the logger never points into an object that may be gone before it.
 // All its state is its own. Single-threaded: not guarded.
 #ifndef LUMO_LOG_LOGGER_H
 #define LUMO_LOG_LOGGER_H
@@ -17,10 +19,11 @@
 #include <memory>
 #include <string>
 
+#include "lumo/game/game_time.h"
+
 namespace lumo {
 
 class AngleDeg;
-class GameTime;
 class Sector2D;
 
 class Logger {
@@ -62,9 +65,12 @@ class Logger {
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
 
-  // Stores `time` as the clock (always, also when switching off) and sets (on) or clears (off)
-  // the bits of `level` in the enabled levels.
+  // Takes a copy of `*time` as the time stamped on later entries (always, also when switching
+  // off; null leaves no time, and entries are dropped until one is set) and sets (on) or
+  // clears (off) the bits of `level` in the enabled levels.
   void setLogFlag(const GameTime* time, std::int32_t level, bool on);
+  // The time stamped on later entries, from now on.
+  void setTime(const GameTime& time);
 
   // Opens `path` for writing, truncating it, in place of any file open before (which is
   // flushed and closed first). Returns whether the file is open; reports nothing.
@@ -138,14 +144,15 @@ class Logger {
   };
 
   bool accepts(std::int32_t level) const {
-    return M_file && (level & M_levels) != 0 && M_clock != nullptr;
+    return M_file && (level & M_levels) != 0 && M_has_clock;
   }
   long cycle() const;
 
   // Appends a numeric prefix, the colour text when given, and the line end.
   void appendEntry(const char* prefix, const char* color);
 
-  const GameTime* M_clock;
+  GameTime M_clock;
+  bool M_has_clock;  // false until a time is set
   std::unique_ptr<std::FILE, FileCloser> M_file;
   std::int32_t M_levels;
   // Pending entries, each ending with a newline.

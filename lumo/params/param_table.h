@@ -11,15 +11,13 @@
 // (their CONSTANT slot is _ and unused).
 //
 // Each macro below turns one table row into one piece of the parameter class: member,
-// accessor, constant, default assignment, registration, record copy in both directions.
+// accessor, constant, default assignment, registration, record copy in both directions. The
+// record copies call the field conversions of param_record.h, which only the parameter sets'
+// sources include.
 #ifndef LUMO_PARAMS_PARAM_TABLE_H
 #define LUMO_PARAMS_PARAM_TABLE_H
 
-#include <cstdint>
 #include <string>
-
-#include "lumo/geometry/byte_order.h"
-#include "lumo/geometry/fixed_point.h"
 
 #define LUMO_PARAM_VALUE_double double
 #define LUMO_PARAM_VALUE_int int
@@ -59,24 +57,5 @@
   LUMO_PARAM_FROM_RECORD_##rec(name)
 #define LUMO_PARAM_FROM_RECORD_rec(name) param_table::fromRecord(rec.name, &M_##name);
 #define LUMO_PARAM_FROM_RECORD_none(name)
-
-namespace lumo {
-namespace param_table {
-
-// A value into its game-log record field and back. The field's width picks the form: reals
-// as 32-bit fixed point (value x 65536), integers and flags as 16-bit integers, an integer in
-// a 32-bit field unscaled; all in network byte order.
-inline void toRecord(std::int32_t* field, double value) { *field = toFixed32Net(value); }
-inline void toRecord(std::int32_t* field, int value) { *field = int32Net(value); }
-inline void toRecord(std::int16_t* field, int value) { *field = int16Net(value); }
-inline void toRecord(std::int16_t* field, bool value) { *field = int16Net(value ? 1 : 0); }
-
-inline void fromRecord(std::int32_t field, double* value) { *value = fromFixed32Net(field); }
-inline void fromRecord(std::int32_t field, int* value) { *value = fromInt32Net(field); }
-inline void fromRecord(std::int16_t field, int* value) { *value = fromInt16Net(field); }
-inline void fromRecord(std::int16_t field, bool* value) { *value = fromInt16Net(field) != 0; }
-
-}  // namespace param_table
-}  // namespace lumo
 
 #endif

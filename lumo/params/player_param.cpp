@@ -5,6 +5,7 @@
 
 #include "lumo/param/param_map.h"
 #include "lumo/param/rcss_param_parser.h"
+#include "lumo/params/param_record.h"
 #include "lumo/params/param_text.h"
 #include "lumo/params/rcg_records.h"
 

@@ -14,6 +14,7 @@
 #include "lumo/param/param_message_reader.h"
 #include "lumo/params/param_text.h"
 #include "lumo/params/player_param.h"
+#include "lumo/params/rcg_records.h"
 #include "lumo/params/server_param.h"
 #include "lumo/params/stamina_model.h"
 

@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "lumo/params/rcg_records.h"
-
 namespace lumo {
 
 class AngleDeg;
 class Vector2D;
+struct player_type_t;
 
 class PlayerType {
  public:

@@ -45,23 +45,23 @@ bool isTokenEnd(char c) { return c == ' ' || c == ')'; }
 GlobalVisualSensor::GlobalVisualSensor()
     : M_time(-1, 0), M_ball_pos(0.0, 0.0), M_ball_vel(0.0, 0.0) {
   M_players.reserve(22);
+  M_next_players.reserve(22);
 }
 
-void GlobalVisualSensor::parse(const char* msg, double version, const GameTime& time) {
-  M_time = time;
-  M_players.clear();
-  if (version >= 7.0) {
-    parseV7(msg);
-  } else {
-    parseV6(msg);
+bool GlobalVisualSensor::parse(const char* msg, double version, const GameTime& time) {
+  const bool ok = version >= 7.0 ? parseV7(msg) : parseV6(msg);
+  if (ok) {
+    M_time = time;
   }
+  return ok;
 }
 
-void GlobalVisualSensor::parseV7(const char* msg) { parseImpl(msg, true); }
+bool GlobalVisualSensor::parseV7(const char* msg) { return parseImpl(msg, true); }
 
-void GlobalVisualSensor::parseV6(const char* msg) { parseImpl(msg, false); }
+bool GlobalVisualSensor::parseV6(const char* msg) { return parseImpl(msg, false); }
 
-void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
+bool GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
+  M_next_players.clear();
   const char* const end = msg + std::strlen(msg);
   ScanCursor cur(msg, end);
 
@@ -84,10 +84,8 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
   }
   if (n_ball != 4) {
     reportError(__LINE__, "***ERROR*** invalide message(2) ", ScanCursor(ball_entry, end).rest());
-    return;
+    return false;
   }
-  M_ball_pos.assign(ball[0], ball[1]);
-  M_ball_vel.assign(ball[2], ball[3]);
   if (cur.literal(")")) {
     cur.skipSpace();
   } else {
@@ -117,13 +115,13 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
     }
     if (!head_ok) {
       reportError(__LINE__, "***ERROR*** invalide message(3) [", ScanCursor(head, end).rest());
-      break;
+      return false;
     }
 
     const SideID side = resolveSide(name, &first_name, &second_name);
     if (side == NEUTRAL) {
       reportError(__LINE__, "***ERROR*** invalide message(4) [", ScanCursor(head, end).rest());
-      break;
+      return false;
     }
 
     cur.skipSpace();
@@ -139,7 +137,7 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
     if (!cur.skipTo(')')) {
       reportError(__LINE__, "***ERROR*** invalide message(5) [",
                   ScanCursor(after_head, end).rest());
-      break;
+      return false;
     }
     cur.setPos(cur.pos() + 1);
 
@@ -152,7 +150,7 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
     }
     if (n_values != 6) {
       reportError(__LINE__, "***ERROR*** invalide message(5) [", ScanCursor(numbers, end).rest());
-      break;
+      return false;
     }
     cur.skipSpace();
     player.M_pos.assign(v[0], v[1]);
@@ -164,7 +162,7 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
       readTokens(&cur, &player);
     }
 
-    M_players.push_back(player);
+    M_next_players.push_back(player);
 
     // Over the closing parentheses of the entry (and of the message after the last one).
     if (!cur.skipTo(')')) {
@@ -174,6 +172,11 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
       cur.setPos(cur.pos() + 1);
     }
   }
+
+  // The whole message is good: it becomes the view.
+  M_ball_pos.assign(ball[0], ball[1]);
+  M_ball_vel.assign(ball[2], ball[3]);
+  M_players.swap(M_next_players);
 
   if (v7) {
     // Names once learnt stay; the quotes of the tokens are dropped.
@@ -191,6 +194,7 @@ void GlobalVisualSensor::parseImpl(const char* msg, bool v7) {
       M_team_name_right.assign(second_name);
     }
   }
+  return true;
 }
 
 // Reads the optional tokens after the six numbers of a player entry, up to its closing

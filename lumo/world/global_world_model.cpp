@@ -78,7 +78,10 @@ GlobalWorldModel::GlobalWorldModel()
   }
   M_opponent_change_pending.fill(false);
   M_opponent_nearest_dist2.fill(std::numeric_limits<double>::infinity());
-  M_motion_took.fill(false);
+  M_opponent_changed.fill(false);
+  M_taken_source.fill(TypeAnalysis::ANALYZER);
+  M_opponent_withdrawals.fill(0);
+  M_opponent_withdrawn.fill(false);
   M_analyzer_type.fill(0);
   M_motion_type.fill(-1);
   M_type_determinations.reserve(TYPE_DETERMINATION_CAPACITY);
@@ -215,24 +218,8 @@ void GlobalWorldModel::updatePlayerType() {
     M_motion_type_analysis.update();
   }
 
-  std::array<int, 11>& opponent_ids = theirs().M_player_type_id;
   for (int unum = 1; unum <= 11; ++unum) {
-    const std::size_t i = static_cast<std::size_t>(unum - 1);
-    const int id = M_player_type_analyzer.playerTypeId(unum);
-    if (id != -1 && M_analyzer_type[i] == -1) {
-      takeDetermination(TypeAnalysis::ANALYZER, unum, id);
-    }
-    M_analyzer_type[i] = id;
-    const int motion = M_motion_type_analysis_on ? M_motion_type_analysis.determinedType(unum) : -1;
-    if (motion != -1 && M_motion_type[i] == -1) {
-      takeDetermination(TypeAnalysis::MOTION, unum, motion);
-    }
-    M_motion_type[i] = motion;
-    // The analyzer's type stands (0 before any change) unless the motion analysis pinned
-    // this change first.
-    if (id != -1 && !M_motion_took[i]) {
-      opponent_ids[i] = id;
-    }
+    judgeOpponentType(unum);
   }
 
   // The opponents' counts (the right side's while our side is not known yet).
@@ -248,34 +235,210 @@ void GlobalWorldModel::updatePlayerType() {
   }
 }
 
-void GlobalWorldModel::takeDetermination(TypeAnalysis source, int unum, int type) {
+namespace {
+
+using TypeMask = PlayerTypeUse::TypeMask;
+
+constexpr TypeMask ALL_TYPES = ~TypeMask(0);
+
+TypeMask typeBit(int type) {
+  return 0 <= type && type < PlayerTypeUse::MAX_TYPES ? TypeMask(1) << type : 0;
+}
+
+}  // namespace
+
+PlayerTypeUse::TypeMask GlobalWorldModel::analyzerTypes(int unum) const {
   const std::size_t i = static_cast<std::size_t>(unum - 1);
-  const bool take = M_opponent_change_pending[i];
+  if (!M_opponent_changed[i]) {
+    return ALL_TYPES;
+  }
+  const PlayerTypeAnalyzer::Data& d = M_player_type_analyzer.opponentData()[i];
+  if (d.M_type >= 0) {
+    return d.M_type < PlayerTypeUse::MAX_TYPES ? typeBit(d.M_type) : ALL_TYPES;
+  }
+  // Ids beyond the mask are never ruled out here.
+  TypeMask allowed = ALL_TYPES;
+  const std::size_t n =
+      std::min(d.M_invalid_flags.size(), static_cast<std::size_t>(PlayerTypeUse::MAX_TYPES));
+  for (std::size_t id = 0; id < n; ++id) {
+    if (d.M_invalid_flags[id] != 0) {
+      allowed &= ~(TypeMask(1) << id);
+    }
+  }
+  return allowed;
+}
+
+bool GlobalWorldModel::analyzerAllows(int unum, int type) const {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  if (!M_opponent_changed[i] || type < 0) {
+    return true;
+  }
+  const PlayerTypeAnalyzer::Data& d = M_player_type_analyzer.opponentData()[i];
+  if (d.M_type >= 0) {
+    return d.M_type == type || d.M_type >= PlayerTypeUse::MAX_TYPES;
+  }
+  const std::size_t t = static_cast<std::size_t>(type);
+  return t >= d.M_invalid_flags.size() || d.M_invalid_flags[t] == 0;
+}
+
+PlayerTypeUse::TypeMask GlobalWorldModel::motionTypes(int unum) const {
+  if (!M_motion_type_analysis_on || !M_opponent_changed[static_cast<std::size_t>(unum - 1)]) {
+    return ALL_TYPES;
+  }
+  const TypeMask physical = M_motion_type_analysis.physicalTypes(unum);
+  return physical != 0 ? physical : ALL_TYPES;
+}
+
+void GlobalWorldModel::judgeOpponentType(int unum) {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  int& entry = theirs().M_player_type_id[i];
+  int analyzer = M_player_type_analyzer.playerTypeId(unum);
+  int motion = M_motion_type_analysis_on ? M_motion_type_analysis.determinedType(unum) : -1;
+  // New determinations since the last view (the analyzer's 0 of a player never changed is
+  // none).
+  const bool new_analyzer = M_opponent_changed[i] && analyzer != -1 && M_analyzer_type[i] == -1;
+  const bool new_motion = motion != -1 && M_motion_type[i] == -1;
+  M_analyzer_type[i] = analyzer;
+  M_motion_type[i] = motion;
+  const int analyzer_named = analyzer;
+  const int motion_named = motion;
+  bool analyzer_taken = false;
+  bool motion_taken = false;
+
+  if (M_motion_type_analysis_on && M_motion_type_analysis.contradicted(unum)) {
+    // A clean step ruled out the type the player was believed to hold, or left no type for
+    // its change: it was changed without the coach hearing of it, or the evidence since the
+    // change was misread. Either way, the player starts again as after a change notice.
+    if (entry >= 0) {
+      withdrawType(unum);
+    }
+    theirs().M_type_use.change(unum, changeTime(), -1);
+    restartOpponentAnalyses(unum);
+  } else if (M_opponent_changed[i]) {
+    // A taken type that an analysis rules out now is withdrawn; the analysis that had named
+    // it starts again, the other keeps its evidence.
+    if (entry >= 0 && (!analyzerAllows(unum, entry) || (motionTypes(unum) & typeBit(entry)) == 0)) {
+      const int wrong = entry;
+      withdrawType(unum);
+      if (analyzer == wrong) {
+        M_player_type_analyzer.reset(unum);
+        M_analyzer_type[i] = analyzer = -1;
+      }
+      if (motion == wrong) {
+        M_motion_type_analysis.reset(unum);
+        M_motion_type[i] = motion = -1;
+      }
+    }
+    if (entry == -1 && M_opponent_change_pending[i]) {
+      const TypeMask both = analyzerTypes(unum) & motionTypes(unum);
+      if (both == 0) {
+        // The analyses disagree: the one that pinned a type the other has ruled out starts
+        // again (both when neither has pinned one).
+        const bool neither = analyzer == -1 && motion == -1;
+        if (analyzer != -1 || neither) {
+          M_player_type_analyzer.reset(unum);
+          M_analyzer_type[i] = -1;
+        }
+        if (motion != -1 || neither) {
+          M_motion_type_analysis.reset(unum);
+          M_motion_type[i] = -1;
+        }
+      } else if (analyzer != -1 && (both & typeBit(analyzer)) != 0) {
+        takeType(TypeAnalysis::ANALYZER, unum, analyzer);
+        analyzer_taken = true;
+      } else if (motion != -1 && (both & typeBit(motion)) != 0) {
+        takeType(TypeAnalysis::MOTION, unum, motion);
+        motion_taken = true;
+      }
+    }
+  }
+  if (new_analyzer) {
+    recordDetermination(TypeAnalysis::ANALYZER, unum, analyzer_named, analyzer_taken, false);
+  }
+  if (new_motion) {
+    recordDetermination(TypeAnalysis::MOTION, unum, motion_named, motion_taken, false);
+  }
+}
+
+void GlobalWorldModel::recordDetermination(TypeAnalysis source, int unum, int type, bool taken,
+                                           bool withdrawal) {
   if (M_type_determinations.size() < TYPE_DETERMINATION_CAPACITY) {
-    M_type_determinations.push_back(TypeDetermination{M_time, unum, type, source, take});
+    M_type_determinations.push_back(
+        TypeDetermination{M_time, unum, type, source, taken, withdrawal});
   } else {
     ++M_dropped_type_determinations;
   }
-  if (!take) {
-    return;
-  }
+}
+
+void GlobalWorldModel::takeType(TypeAnalysis source, int unum, int type) {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
   M_opponent_change_pending[i] = false;
-  M_motion_took[i] = source == TypeAnalysis::MOTION;
+  M_opponent_withdrawn[i] = false;
+  M_taken_source[i] = source;
   theirs().M_player_type_id[i] = type;
+  theirs().M_type_use.setType(unum, type);
   std::cout << M_time << ' ' << ourTeamName() << " Coach: determined opponent " << unum
             << " type = " << type << std::endl;
+}
+
+void GlobalWorldModel::withdrawType(int unum) {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  int& entry = theirs().M_player_type_id[i];
+  std::cout << M_time << ' ' << ourTeamName() << " Coach: withdrawn opponent " << unum
+            << " type = " << entry << std::endl;
+  recordDetermination(M_taken_source[i], unum, entry, false, true);
+  ++M_opponent_withdrawals[i];
+  M_opponent_withdrawn[i] = true;
+  entry = -1;
+  theirs().M_type_use.setType(unum, -1);
+  M_opponent_change_pending[i] = true;
+}
+
+void GlobalWorldModel::restartOpponentAnalyses(int unum) {
+  const std::size_t i = static_cast<std::size_t>(unum - 1);
+  M_player_type_analyzer.reset(unum);
+  M_motion_type_analysis.reset(unum);
+  M_opponent_change_pending[i] = true;
+  M_opponent_changed[i] = true;
+  // Whatever either analysis names from the next view on is a new determination.
+  M_analyzer_type[i] = -1;
+  M_motion_type[i] = -1;
+}
+
+PlayerTypeUse::When GlobalWorldModel::changeTime() const {
+  if (M_time.cycle() > 0) {
+    return PlayerTypeUse::When::AFTER_KICK_OFF;
+  }
+  // The kick-off's assignment comes just before the kick-off is announced.
+  return M_game_mode.type() == GameMode::BeforeKickOff ? PlayerTypeUse::When::BEFORE_KICK_OFF
+                                                       : PlayerTypeUse::When::AT_KICK_OFF;
+}
+
+bool GlobalWorldModel::opponentTypeWithdrawn(int unum) const {
+  return validUnum(unum) && M_opponent_withdrawn[static_cast<std::size_t>(unum - 1)];
+}
+
+int GlobalWorldModel::opponentTypeWithdrawals(int unum) const {
+  return validUnum(unum) ? M_opponent_withdrawals[static_cast<std::size_t>(unum - 1)] : 0;
 }
 
 void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time) {
   if (M_motion_type_analysis_on && mode.type() == GameMode::GoalieCatch &&
       mode.side() == oppositeSide(M_our_side)) {
     M_motion_type_analysis.goalieCaught(time.cycle());
+    // The catch may have ruled out the goalie's type: judged before the next decision.
+    for (int unum = 1; unum <= 11; ++unum) {
+      judgeOpponentType(unum);
+    }
   }
   if (M_game_mode.type() != GameMode::PlayOn && mode.type() == GameMode::PlayOn) {
     M_last_playon_start = time.cycle();
   }
   M_time = time;
   M_game_mode = mode;
+  if (mode.type() == GameMode::KickOff && time.cycle() == 0) {
+    bookKickOffDefaultTypes();
+  }
 
   switch (mode.type()) {
     case GameMode::BeforeKickOff:
@@ -307,8 +470,13 @@ void GlobalWorldModel::updateJustBeforeDecision(const GameTime& time) {
 
 void GlobalWorldModel::updateTeammateStamina() {
   const ServerParam& sp = ServerParam::instance();
-  if (M_time.cycle() < static_cast<std::int64_t>(sp.halfTime()) * sp.nrNormalHalfs() * 10 &&
-      M_game_mode.type() == GameMode::BeforeKickOff) {
+  const std::int64_t half = static_cast<std::int64_t>(sp.halfTime()) * 10;
+  // The server restores every player at the kick-off of each half of normal time: the kick-off
+  // called at the start of a half tells of it as well, when the break's announcements were lost.
+  const bool half_kick_off =
+      M_game_mode.type() == GameMode::KickOff && half > 0 && M_game_mode.time().cycle() % half == 0;
+  if (M_time.cycle() < half * sp.nrNormalHalfs() &&
+      (M_game_mode.type() == GameMode::BeforeKickOff || half_kick_off)) {
     for (GlobalPlayerObject& p : M_players) {
       p.M_recovery = sp.recoverInit();
     }
@@ -316,12 +484,33 @@ void GlobalWorldModel::updateTeammateStamina() {
   }
 
   // The coach agent always gives the model a memory; without one there is nothing heard.
-  if (!M_audio_memory || !(M_audio_memory->recoveryTime() == M_time)) {
+  if (!M_audio_memory) {
     return;
   }
+  // The players answer the same step as the coach: what they say at a time mostly arrives
+  // after the coach's decision of that time. So the records heard since the last decision are
+  // taken, each once, whether heard at this time or at the one before.
+  const GameTime heard = M_audio_memory->recoveryTime();
+  const std::vector<AudioMemory::Recovery>& records = M_audio_memory->recovery();
+  const bool same_list = heard == M_recovery_taken_time;
+  if (heard.cycle() < 0 || heard.cycle() > M_time.cycle() ||
+      (heard.cycle() == M_time.cycle() && heard.stopped() > M_time.stopped()) ||
+      (same_list && M_recovery_taken_count >= records.size())) {
+    return;
+  }
+  const std::size_t first = same_list ? M_recovery_taken_count : 0;
+  M_recovery_taken_time = heard;
+  M_recovery_taken_count = records.size();
 
-  for (const AudioMemory::Recovery& r : M_audio_memory->recovery()) {
+  for (std::size_t i = first; i < records.size(); ++i) {
+    const AudioMemory::Recovery& r = records[i];
     if (!validUnum(r.sender)) {
+      continue;
+    }
+    // Said at or before the player's change of type, it tells of the player he replaced.
+    const GameTime& changed = ours().M_type_change_time[static_cast<std::size_t>(r.sender - 1)];
+    if (changed.cycle() > heard.cycle() ||
+        (changed.cycle() == heard.cycle() && changed.stopped() >= heard.stopped())) {
       continue;
     }
     const double recovery = sp.recoverMin() + (sp.recoverInit() - sp.recoverMin()) * r.rate;
@@ -331,6 +520,31 @@ void GlobalWorldModel::updateTeammateStamina() {
     if (GlobalPlayerObject* p = findPlayer(M_our_side, r.sender)) {
       p->M_recovery = recovery;
     }
+  }
+}
+
+void GlobalWorldModel::bookKickOffDefaultTypes() {
+  // At the first kick-off the server gives every player no coach changed a type of its own,
+  // the lowest one not used up, goalie first, unless any number may keep the default type. A
+  // player that gets the default type keeps the type he has: no notice tells of it, yet it
+  // counts against pt_max.
+  if (M_kick_off_types_booked || M_our_side == NEUTRAL ||
+      PlayerParam::instance().allowMultDefaultType()) {
+    return;
+  }
+  M_kick_off_types_booked = true;
+  int unchanged = 0;
+  for (bool reported : ours().M_type_reported) {
+    unchanged += reported ? 0 : 1;
+  }
+  for (; unchanged > 0; --unchanged) {
+    const auto it =
+        std::find(M_available_player_type_id.begin(), M_available_player_type_id.end(), 0);
+    if (it == M_available_player_type_id.end()) {
+      break;
+    }
+    dlog.addText(Logger::WORLD, "global_world_model: erase available player type 0 (kick-off)");
+    M_available_player_type_id.erase(it);
   }
 }
 
@@ -366,8 +580,13 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
 
   const std::size_t index = static_cast<std::size_t>(unum - 1);
   SideState& state = sideState(side);
-  const int previous_type = state.M_player_type_id[index];
   state.M_player_type_id[index] = type;
+  state.M_type_use.change(unum, changeTime(), type);
+  if (side != M_our_side) {
+    M_opponent_withdrawn[index] = false;
+  }
+  state.M_type_change_time[index] = M_time;
+  state.M_type_reported[index] = true;
   if (M_time.cycle() > 0) {
     ++state.M_substitute_count;
   }
@@ -388,13 +607,11 @@ void GlobalWorldModel::setPlayerType(SideID side, int unum, int type) {
       }
     }
   } else if (type == -1) {
-    M_player_type_analyzer.reset(unum);
-    M_motion_type_analysis.reset(unum, previous_type, M_time.cycle() > 0);
-    M_opponent_change_pending[index] = true;
-    M_motion_took[index] = false;
-    // Whatever either analysis names from the next view on is a new determination.
-    M_analyzer_type[index] = -1;
-    M_motion_type[index] = -1;
+    restartOpponentAnalyses(unum);
+  } else {
+    // A change whose type was told: nothing to look for.
+    M_opponent_change_pending[index] = false;
+    M_opponent_changed[index] = false;
   }
 }
 
@@ -530,7 +747,13 @@ bool GlobalWorldModel::canSubstitute(int unum, int type) const {
                  "global_world_model: (canSubstitute) used_count range over. type=%d", type);
     return false;
   }
-  const int count = used[static_cast<std::size_t>(type)];
+  // The players holding the type (counting the players never changed as holding the default
+  // type), and after the kick-off every use of it since (PlayerTypeUse: the simulator's used
+  // count only grows).
+  int count = used[static_cast<std::size_t>(type)];
+  if (M_time.cycle() > 0) {
+    count = std::max(count, ours().M_type_use.usedCount(type));
+  }
   if (count >= pp.ptMax()) {
     std::cerr << name << " coach:"
               << " over the ptMax. type=" << type << " used_count=" << count << std::endl;

@@ -17,6 +17,7 @@
 #include "lumo/world/global_player_object.h"
 #include "lumo/world/motion_type_analysis.h"
 #include "lumo/world/player_type_analyzer.h"
+#include "lumo/world/player_type_use.h"
 
 namespace lumo {
 
@@ -40,16 +41,18 @@ class GlobalWorldModel {
     ANALYZER = 0,  // PlayerTypeAnalyzer: what each type could have done in a step
     MOTION = 1,    // MotionTypeAnalysis: the motion law (decay, speed, turn, kick, pt_max)
   };
-  // One determination an analysis made of an opponent after a change notice. Every
-  // analysis's determinations are recorded, also when the model had already taken one from
-  // the other analysis for that change (taken false): tools compare when each analysis pinned
-  // each player. Copyable value.
+  // One determination an analysis made of an opponent after a change notice, or the
+  // withdrawal of a type the model had taken. Every analysis's determinations are recorded,
+  // also those the model did not take (taken false: it had one already, or the other
+  // analysis had ruled the type out): tools compare when each analysis pinned each player.
+  // Copyable value.
   struct TypeDetermination {
     GameTime time;        // the world time of the view that completed it
     int unum;             // the opponent's uniform number, 1..11
-    int type;             // the type id it named
-    TypeAnalysis source;  // which analysis made it
-    bool taken;           // the model took it (the first for that change)
+    int type;             // the type id it named (or that was withdrawn)
+    TypeAnalysis source;  // which analysis made it (of a withdrawal: the one that had)
+    bool taken;           // the model took it
+    bool withdrawal;      // the model withdrew the type (taken false)
   };
   // The record holds at most this many determinations; later ones are counted only.
   static constexpr std::size_t TYPE_DETERMINATION_CAPACITY = 256;
@@ -134,12 +137,21 @@ class GlobalWorldModel {
   const PlayerTypeAnalyzer& playerTypeAnalyzer() const { return M_player_type_analyzer; }
   const MotionTypeAnalysis& motionTypeAnalysis() const { return M_motion_type_analysis; }
   bool motionTypeAnalysisOn() const { return M_motion_type_analysis_on; }
-  // Every opponent type determination of either analysis, in the order made (within a view,
-  // by uniform number, the analyzer's before the motion analysis's). Reserved once; at most
-  // TYPE_DETERMINATION_CAPACITY entries.
+  // Every opponent type determination of either analysis and every withdrawal, in the order
+  // made (within a view, by uniform number, a withdrawal first, then the analyzer's before the
+  // motion analysis's). Reserved once; at most TYPE_DETERMINATION_CAPACITY entries.
   const std::vector<TypeDetermination>& typeDeterminations() const { return M_type_determinations; }
   // Determinations that did not fit into the record.
   std::size_t droppedTypeDeterminations() const { return M_dropped_type_determinations; }
+  // How often a type the model had taken for opponent unum (1..11) was withdrawn; 0 for a bad
+  // number.
+  int opponentTypeWithdrawals(int unum) const;
+  // Whether the type of opponent unum (1..11) is unknown because the model withdrew the one it
+  // had taken (not because of a change notice): the players were told a wrong type.
+  bool opponentTypeWithdrawn(int unum) const;
+  // The types each team has used, as the simulator counts them for pt_max.
+  const PlayerTypeUse& opponentTypeUse() const { return theirs().M_type_use; }
+  const PlayerTypeUse& ourTypeUse() const { return ours().M_type_use; }
   const std::vector<int>& availablePlayerTypeId() const { return M_available_player_type_id; }
   int substituteCountLeft() const { return M_left.M_substitute_count; }
   int substituteCountRight() const { return M_right.M_substitute_count; }
@@ -163,8 +175,11 @@ class GlobalWorldModel {
     int M_substitute_count = 0;              // substitutions after the kick-off
     std::array<int, 11> M_player_type_id{};  // by uniform number; -1 while unknown
     std::vector<int> M_player_type_used_count;  // by type id, from M_player_type_id
+    PlayerTypeUse M_type_use;                   // the simulator's counts for pt_max
     std::array<bool, 11> M_yellow_card{};
     std::array<bool, 11> M_red_card{};
+    std::array<GameTime, 11> M_type_change_time{};  // of the last reported change, by number
+    std::array<bool, 11> M_type_reported{};         // a change was reported, by number
   };
 
   // The state of side (LEFT or RIGHT; anything else is taken for RIGHT).
@@ -179,9 +194,28 @@ class GlobalWorldModel {
   void updatePlayerType();
   void updateOpponentNearestDist2();
   void updateTeammateStamina();
-  // Records a determination and, when the opponent's change still waits for one, takes it:
-  // stores the type and prints the determination line.
-  void takeDetermination(TypeAnalysis source, int unum, int type);
+  // One verdict from both analyses on opponent unum after a view: takes a type an analysis
+  // pinned that no analysis has ruled out, withdraws a taken type one rules out, and
+  // restarts the opponent when the motion contradicts the type believed.
+  void judgeOpponentType(int unum);
+  // The types each analysis's evidence of the motion still allows for opponent unum (every
+  // type when it knows nothing of the player). The pt_max rule is not in them: it is what
+  // the model knows of the types, and an analysis may find that wrong.
+  PlayerTypeUse::TypeMask analyzerTypes(int unum) const;
+  bool analyzerAllows(int unum, int type) const;
+  PlayerTypeUse::TypeMask motionTypes(int unum) const;
+  void recordDetermination(TypeAnalysis source, int unum, int type, bool taken, bool withdrawal);
+  // Stores the type for the opponent's change and prints the determination line.
+  void takeType(TypeAnalysis source, int unum, int type);
+  // Takes the opponent's type back to unknown and prints the withdrawal line.
+  void withdrawType(int unum);
+  // Restarts both analyses of opponent unum, as after a change notice.
+  void restartOpponentAnalyses(int unum);
+  // When a change made now counts for pt_max.
+  PlayerTypeUse::When changeTime() const;
+  // Takes from the available types the default type the server gives, without a notice, to
+  // our players nobody changed before the first kick-off.
+  void bookKickOffDefaultTypes();
 
   // The first record of M_players with that side and number, or null.
   GlobalPlayerObject* findPlayer(SideID side, int unum);
@@ -207,7 +241,10 @@ class GlobalWorldModel {
   // Per opponent number: a change notice waits for a determination; the type each analysis
   // reported at the last view (to see new determinations).
   std::array<bool, 11> M_opponent_change_pending;
-  std::array<bool, 11> M_motion_took;  // the motion analysis made the taken determination
+  std::array<bool, 11> M_opponent_changed;      // a change notice came (or was inferred)
+  std::array<TypeAnalysis, 11> M_taken_source;  // the analysis whose type was taken
+  std::array<int, 11> M_opponent_withdrawals;
+  std::array<bool, 11> M_opponent_withdrawn;  // see opponentTypeWithdrawn
   std::array<int, 11> M_analyzer_type;
   std::array<int, 11> M_motion_type;
   std::vector<TypeDetermination> M_type_determinations;
@@ -218,6 +255,10 @@ class GlobalWorldModel {
   int M_freeform_send_count;
   // The time of the last training announcement of the referee.
   GameTime M_training_time;
+  // The heard recovery list taken last: its time, and how many of its records.
+  GameTime M_recovery_taken_time;
+  std::size_t M_recovery_taken_count = 0;
+  bool M_kick_off_types_booked = false;
 };
 
 }  // namespace lumo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "lumo/params/server_param.h"
+
 namespace lumo {
 
 namespace {
@@ -98,6 +100,11 @@ double displacementTolerance(const Vector2D& prev_pos, const Vector2D& pos) {
   const double ex = printedHalfUnit(pos.x) + printedHalfUnit(prev_pos.x);
   const double ey = printedHalfUnit(pos.y) + printedHalfUnit(prev_pos.y);
   return std::sqrt(ex * ex + ey * ey) + ARITHMETIC;
+}
+
+double teamPlayerRand(SideID side) {
+  const ServerParam& sp = ServerParam::instance();
+  return sp.playerRand() * std::max(1.0, side == LEFT ? sp.prandFactorL() : sp.prandFactorR());
 }
 
 }  // namespace lumo

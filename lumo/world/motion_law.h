@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lumo/game/side_id.h"
 #include "lumo/geometry/vector_2d.h"
 
 namespace lumo {
@@ -126,6 +127,10 @@ class DecayTable {
 // The most by which the length of the displacement pos - prev_pos may differ from the
 // server's, from the rounding of the four printed coordinates.
 double displacementTolerance(const Vector2D& prev_pos, const Vector2D& pos);
+
+// The noise share of the players of the team on side: player_rand times the team's
+// player_rand factor when that is above 1 (the server multiplies each player's noise by it).
+double teamPlayerRand(SideID side);
 
 }  // namespace lumo
 

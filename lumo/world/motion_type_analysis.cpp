@@ -12,6 +12,7 @@
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_player_object.h"
 #include "lumo/world/global_world_model.h"
+#include "lumo/world/kick_evidence.h"
 
 namespace lumo {
 
@@ -65,13 +66,10 @@ MotionTypeAnalysis::MotionTypeAnalysis(const GlobalWorldModel& world)
       M_updated_time(-1, 0),
       M_playmode(1),
       M_analysing(0),
+      M_contradicted(0),
       M_prev_ball_pos(0.0, 0.0),
       M_prev_ball_vel(0.0, 0.0),
       M_restart_count(0),
-      M_used_up(0),
-      M_counted_types(0),
-      M_pt_max(1),
-      M_mult_default(false),
       M_type_count(-1),
       M_types_known(0),
       M_all_types(0),
@@ -79,15 +77,13 @@ MotionTypeAnalysis::MotionTypeAnalysis(const GlobalWorldModel& world)
       M_max_inertia(0.0),
       M_min_kickable(0.0),
       M_min_catch_reach(0.0) {
-  M_held.fill(0);
-  M_counted_ids.fill(-2);
   M_speed_max.fill(0.0);
   M_inertia.fill(0.0);
   M_kickable.fill(0.0);
   M_catch_reach.fill(0.0);
 }
 
-void MotionTypeAnalysis::reset(int unum, int previous_type, bool after_kick_off) {
+void MotionTypeAnalysis::reset(int unum) {
   if (!validUnum(unum)) {
     return;
   }
@@ -97,11 +93,17 @@ void MotionTypeAnalysis::reset(int unum, int previous_type, bool after_kick_off)
   Opponent& o = M_opponents[indexOf(unum)];
   o.changed = true;
   o.type = -1;
+  o.physical = M_all_types;
   o.possible = M_all_types;
-  o.previous_type = previous_type;
-  o.after_kick_off = after_kick_off;
   o.steps_read = 0;
+  o.settled = false;
   M_analysing |= unumBit(unum);
+  M_contradicted &= ~unumBit(unum);
+}
+
+MotionTypeAnalysis::TypeMask MotionTypeAnalysis::physicalTypes(int unum) const {
+  return validUnum(unum) && M_opponents[indexOf(unum)].changed ? M_opponents[indexOf(unum)].physical
+                                                               : 0;
 }
 
 int MotionTypeAnalysis::stepsRead(int unum) const {
@@ -113,7 +115,12 @@ int MotionTypeAnalysis::determinedType(int unum) const {
 }
 
 bool MotionTypeAnalysis::analysing(int unum) const {
-  return validUnum(unum) && (M_analysing & unumBit(unum)) != 0;
+  return validUnum(unum) && (M_analysing & unumBit(unum)) != 0 &&
+         M_opponents[indexOf(unum)].type < 0;
+}
+
+bool MotionTypeAnalysis::contradicted(int unum) const {
+  return validUnum(unum) && (M_contradicted & unumBit(unum)) != 0;
 }
 
 MotionTypeAnalysis::TypeMask MotionTypeAnalysis::possibleTypes(int unum) const {
@@ -158,7 +165,9 @@ void MotionTypeAnalysis::refreshTypes() {
     M_all_types |= bit(id);
   }
   for (Opponent& o : M_opponents) {
+    o.physical &= M_all_types;
     o.possible &= M_all_types;
+    o.settled = false;
   }
 }
 
@@ -176,7 +185,8 @@ void MotionTypeAnalysis::update() {
   const bool same_mode = playmode == M_playmode;
   M_updated_time = now;
   M_playmode = playmode;
-  if (M_analysing != 0 && next_step && same_mode && analysableMode(mode) && M_all_types != 0) {
+  M_contradicted = 0;
+  if (next_step && same_mode && analysableMode(mode) && M_all_types != 0) {
     analyse();
   }
   storeLastView();
@@ -255,29 +265,36 @@ MotionTypeAnalysis::TypeMask MotionTypeAnalysis::below(const std::array<double, 
 void MotionTypeAnalysis::analyse() {
   const ServerParam& sp = ServerParam::instance();
   const SideID their_side = oppositeSide(M_world.ourSide());
-  const double rand =
-      sp.playerRand() * std::max(1.0, their_side == LEFT ? sp.prandFactorL() : sp.prandFactorR());
+  const double rand = teamPlayerRand(their_side);
   const double max_moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
   const double turn_rounding = 2.0 * directionRounding(M_world.clientVersion());
   const double min_step2 = MIN_DISPLACEMENT * MIN_DISPLACEMENT;
   // The goalie may move itself in its free kick after a catch.
   const bool goalie_may_move = M_world.gameMode().type() == GameMode::FreeKick;
-
   const std::array<int, 11>& their_ids =
       their_side == LEFT ? M_world.playerTypeIdLeft() : M_world.playerTypeIdRight();
-  countHeldTypes(their_ids);
-  applyKick();
+  int kicker = 0;
+  const TypeMask kick_out = kickRulesOut(&kicker);
 
   for (const GlobalPlayerObject* p : M_world.opponents()) {
     const int unum = p->unum();
-    if (!validUnum(unum) || (M_analysing & unumBit(unum)) == 0) {
+    if (!validUnum(unum)) {
       continue;
     }
     Opponent& o = M_opponents[indexOf(unum)];
-    const Seen& last = M_seen_opponents[indexOf(unum)];
-    if (!last.valid) {
+    // A changed opponent narrows its set; one never changed is checked against the type
+    // the world model believes it holds.
+    const bool kept = (M_analysing & unumBit(unum)) != 0;
+    const int believed = their_ids[indexOf(unum)];
+    if (!kept && !(0 <= believed && believed < MAX_TYPES)) {
       continue;
     }
+    const TypeMask candidates = kept ? o.physical : (bit(believed) & M_all_types);
+    const Seen& last = M_seen_opponents[indexOf(unum)];
+    if (!last.valid || candidates == 0) {
+      continue;
+    }
+    TypeMask out = unum == kicker ? (kick_out & candidates) : 0;
 
     // The turn: collisions and the referee leave the body direction alone; a goalie's catch
     // turns it, so the goalie is left out. Only a turn beyond the smallest largest turn of
@@ -289,11 +306,11 @@ void MotionTypeAnalysis::analyse() {
       const double speed = std::max(0.0, last_speed - 2.0 * printedHalfUnit(last_speed));
       const double limit = (1.0 + rand) * max_moment;
       if (angle > limit / (1.0 + M_max_inertia * speed) + slack) {
-        for (TypeMask m = o.possible; m != 0; m &= m - 1) {
+        for (TypeMask m = candidates; m != 0; m &= m - 1) {
           const int id = lowestType(m);
           const double max_turn = limit / (1.0 + M_inertia[static_cast<std::size_t>(id)] * speed);
           if (angle > max_turn + slack) {
-            o.possible &= ~bit(id);
+            out |= bit(id);
           }
         }
       }
@@ -307,82 +324,44 @@ void MotionTypeAnalysis::analyse() {
       const TypeMask fit = M_decays.fitting(check);
       // A step no type explains was not clean after all; it tells nothing.
       if (fit != 0) {
-        ++o.steps_read;
-        TypeMask out = o.possible & ~fit;
+        if (kept) {
+          ++o.steps_read;
+        }
+        TypeMask step_out = candidates & ~fit;
         // No type covers more than player_speed_max × (1 + player_rand) in a step.
         const double reach = M_min_speed_max * (1.0 + rand);
         if (move_dist2 > reach * reach) {
           const double shortest = std::sqrt(move_dist2) - check.displacementTolerance() - 1.0e-9;
           if (shortest > reach) {
-            out |= below(M_speed_max, shortest / (1.0 + rand), o.possible);
+            step_out |= below(M_speed_max, shortest / (1.0 + rand), candidates);
           }
         }
         // Whether a referee or a collision could have moved the player matters only for a
         // step that rules something out.
-        if (out != 0 && !refereeMayHaveMoved(*p) && !mayHaveCollided(*p)) {
-          o.possible &= ~out;
+        if (step_out != 0 && !refereeMayHaveMoved(*p) && !mayHaveCollided(*p)) {
+          out |= step_out;
         }
       }
     }
 
-    o.possible &= ~usedUpTypes(o, their_ids[indexOf(unum)]);
-    settle(unum, &o);
-  }
-}
-
-void MotionTypeAnalysis::countHeldTypes(const std::array<int, 11>& their_ids) {
-  // Every type a team holds after the kick-off's assignment counts against pt_max, and so
-  // does a type left by a change after the kick-off. The coach knows: players never changed
-  // hold type 0, determined players their type. Counted again only when something changed.
-  const PlayerParam& pp = PlayerParam::instance();
-  if (their_ids == M_counted_ids && pp.ptMax() == M_pt_max &&
-      pp.allowMultDefaultType() == M_mult_default && M_counted_types == M_all_types) {
-    return;
-  }
-  M_counted_ids = their_ids;
-  M_counted_types = M_all_types;
-  M_pt_max = pp.ptMax();
-  M_mult_default = pp.allowMultDefaultType();
-  M_held.fill(0);
-  for (const int id : their_ids) {
-    if (0 <= id && id < MAX_TYPES) {
-      ++M_held[static_cast<std::size_t>(id)];
-    }
-  }
-  M_used_up = 0;
-  for (int id = 0; id < M_type_count && id < MAX_TYPES; ++id) {
-    if (usedUp(id, M_held[static_cast<std::size_t>(id)])) {
-      M_used_up |= bit(id);
+    if (kept) {
+      settle(unum, &o, out);
+    } else if (out != 0) {
+      // The type believed since the kick-off, or since its last change, is ruled out: the
+      // player was changed without the coach hearing of it.
+      M_contradicted |= unumBit(unum);
+      dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d does not move as type %d",
+                   unum, believed);
     }
   }
 }
 
-bool MotionTypeAnalysis::usedUp(int id, int held) const {
-  return held >= M_pt_max && !(id == 0 && M_mult_default);
-}
-
-MotionTypeAnalysis::TypeMask MotionTypeAnalysis::usedUpTypes(const Opponent& o,
-                                                             int own_type) const {
-  // The counts are of the whole team: the player's own type is not held by another, and the
-  // type it left after the kick-off counts once more.
-  const int previous = o.after_kick_off ? o.previous_type : -1;
-  TypeMask used = M_used_up;
-  for (const int id : {own_type, previous}) {
-    if (id < 0 || id >= M_type_count || id >= MAX_TYPES) {
-      continue;
-    }
-    const int held =
-        M_held[static_cast<std::size_t>(id)] - (id == own_type ? 1 : 0) + (id == previous ? 1 : 0);
-    used = usedUp(id, held) ? (used | bit(id)) : (used & ~bit(id));
-  }
-  return used;
-}
-
-void MotionTypeAnalysis::applyKick() {
+MotionTypeAnalysis::TypeMask MotionTypeAnalysis::kickRulesOut(int* kicker_unum) const {
   // The kick flag shows a kick command, also one that failed; the kickable area is used only
   // when the ball surely went where that kick sent it.
+  *kicker_unum = 0;
   if (M_world.clientVersion() <= 12) {
-    return;
+    return 0;
   }
   const GlobalPlayerObject* kicker = nullptr;
   int kickers = 0;
@@ -392,49 +371,35 @@ void MotionTypeAnalysis::applyKick() {
       kicker = p;
     }
   }
-  if (kickers != 1 || !validUnum(kicker->unum()) || (M_analysing & unumBit(kicker->unum())) == 0 ||
-      kicker->goalie()) {
-    return;
+  if (kickers != 1 || !validUnum(kicker->unum()) || kicker->goalie()) {
+    return 0;
   }
   for (const GlobalPlayerObject* p : M_world.teammates()) {
     if (p->kicked()) {
-      return;  // two kickers
+      return 0;  // two kickers
     }
   }
-  Opponent& o = M_opponents[indexOf(kicker->unum())];
   const Seen& last = M_seen_opponents[indexOf(kicker->unum())];
   if (!last.valid) {
-    return;
+    return 0;
   }
   const ServerParam& sp = ServerParam::instance();
   const double dist =
       last.pos.distance(M_prev_ball_pos) - displacementTolerance(last.pos, M_prev_ball_pos);
   if (!(dist > M_min_kickable + 1.0e-9)) {
-    return;  // within every type's area: tells nothing
-  }
-  const Vector2D abs_ball(std::fabs(M_world.ball().x), std::fabs(M_world.ball().y));
-  const Vector2D post(52.44, sp.goalWidth() / 2.0 + 0.06);
-  if (abs_ball.squaredDistance(post) < 9.0) {
-    return;  // the ball may have hit a post
+    return 0;  // within every type's area: tells nothing
   }
   // Did the ball leave its free motion (decay times its noisy velocity)?
   const Vector2D free_move = M_world.ballVel() / sp.ballDecay();
   const double change = (free_move - M_prev_ball_vel).length();
   if (!(change > sp.ballRand() * M_prev_ball_vel.length() + 1.0e-3)) {
-    return;
+    return 0;
   }
-  const double tackle_reach = sp.tackleDist() + 0.5;
-  const double touch = sp.playerSize() + sp.ballSize() + COLLISION_MARGIN;
-  for (const GlobalPlayerObject& p : M_world.players()) {
-    if (p.tackleCount() > 0 &&
-        p.pos().squaredDistance(M_prev_ball_pos) < tackle_reach * tackle_reach) {
-      return;  // a tackle may have moved the ball
-    }
-    if (p.pos().squaredDistance(M_world.ball()) < touch * touch) {
-      return;  // the ball may have hit a player
-    }
+  if (ballMayHaveMovedOtherwise(M_world, M_prev_ball_pos)) {
+    return 0;
   }
-  o.possible &= ~below(M_kickable, dist - 1.0e-9, o.possible);
+  *kicker_unum = kicker->unum();
+  return below(M_kickable, dist - 1.0e-9, M_all_types);
 }
 
 void MotionTypeAnalysis::goalieCaught(long cycle) {
@@ -456,26 +421,40 @@ void MotionTypeAnalysis::goalieCaught(long cycle) {
         s.pos.distance(M_prev_ball_pos) - displacementTolerance(s.pos, M_prev_ball_pos);
     if (dist > M_min_catch_reach + 1.0e-9) {
       Opponent& o = M_opponents[indexOf(unum)];
-      o.possible &= ~below(M_catch_reach, dist - 1.0e-9, o.possible);
-      settle(unum, &o);
+      settle(unum, &o, below(M_catch_reach, dist - 1.0e-9, o.physical));
     }
     return;
   }
 }
 
-void MotionTypeAnalysis::settle(int unum, Opponent* o) {
-  if (o->possible != 0 && (o->possible & (o->possible - 1)) != 0) {
-    return;  // more than one type left
+void MotionTypeAnalysis::settle(int unum, Opponent* o, TypeMask out) {
+  const PlayerTypeUse& use = M_world.opponentTypeUse();
+  const PlayerParam& pp = PlayerParam::instance();
+  if ((o->physical & out) == 0 && o->settled && o->use_revision == use.revision() &&
+      o->pt_max == pp.ptMax() && o->mult_default == pp.allowMultDefaultType()) {
+    return;  // nothing new: most steps of a player already determined
   }
-  if (o->possible != 0) {
-    o->type = lowestType(o->possible);
-    M_analysing &= ~unumBit(unum);
-    dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d type %d", unum, o->type);
-  } else {
-    // The evidence was misread somewhere: start again rather than guess.
+  o->use_revision = use.revision();
+  o->pt_max = pp.ptMax();
+  o->mult_default = pp.allowMultDefaultType();
+  o->settled = true;
+  o->physical &= ~out;
+  if (o->physical == 0) {
+    // The evidence was misread somewhere, or the player was changed unheard: start again
+    // rather than guess.
     ++M_restart_count;
-    o->possible = M_all_types;
+    M_contradicted |= unumBit(unum);
+    o->physical = M_all_types;
     dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d no type left, restart", unum);
+  }
+  // The pt_max rule narrows what the motion allows, but never to nothing: then the types the
+  // world model knows are wrong somewhere, and the motion decides alone.
+  const TypeMask allowed = o->physical & ~use.excludedFor(unum);
+  o->possible = allowed != 0 ? allowed : o->physical;
+  const int before = o->type;
+  o->type = (o->possible & (o->possible - 1)) == 0 ? lowestType(o->possible) : -1;
+  if (o->type >= 0 && o->type != before) {
+    dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d type %d", unum, o->type);
   }
 }
 

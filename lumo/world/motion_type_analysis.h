@@ -23,21 +23,26 @@ class GlobalWorldModel;
 //  - top speed: a step is at most player_speed_max × (1 + player_rand) long;
 //  - turn: a turn is at most (1 + player_rand) × the largest moment / (1 + inertia_moment ×
 //    speed), plus the rounding of the printed directions;
-//  - kickable area: a kick that surely moved the ball (the only kick flag of the view, no
-//    tackle or touch that could have moved it) was made from within the kicker's area;
+//  - kickable area: a kick that surely moved the ball (kick_evidence.h) was made from within
+//    the kicker's area;
 //  - catchable area: a goalie's successful catch (the referee's goalie_catch_ball) was made
 //    with the ball within its type's largest catch distance, from where the last view showed
 //    the goalie and the ball when the catch command came;
-//  - pt_max: no more players of one team may hold a type than pt_max, counting the types the
-//    coach knows (the players never changed still hold type 0, and those already pinned).
+//  - pt_max: the types the simulator would have refused for the change (PlayerTypeUse, from
+//    the types the world model knows). This rule alone never empties the set: when the
+//    motion leaves only types it excludes, the known types are wrong somewhere and the motion
+//    decides alone.
 // Steps with a play-mode change, possible collisions (other players or the ball close, a
 // goal post near), possible referee moves, and short displacements are not used for the
 // decay and speed. Open play, the set plays and the kick-off are used (the players move by
 // themselves then; the referee's moves at a kick-off are kept away from by position). When
-// one type is left the opponent is determined; when none is left the evidence was misread:
-// the set starts again and the restart is counted.
+// one type is left the opponent is determined, and its steps are still checked: a later
+// step that rules the type out leaves another the motion allows, or, when none is left, the
+// evidence was misread or the player was changed unheard: the set starts again and the
+// restart is counted and reported (contradicted). The same checks watch every opponent
+// never reported changed against the type the world model believes it holds.
 // The values of the player type set are kept in tables by id, refreshed when the set grows;
-// a view costs a few comparisons per opponent under analysis and nothing once none is.
+// a view costs a few comparisons per opponent.
 // Handles up to MAX_TYPES player types (ids 0..63); with more it determines nothing.
 // Member of the world model, which it reads and must outlive it. Allocation-free.
 // Single-threaded.
@@ -59,10 +64,8 @@ class MotionTypeAnalysis {
   // The per-view entry point: uses the step since the last call when it is usable.
   void update();
 
-  // Restarts the set of opponent unum (1..11) after a change notice. previous_type is the
-  // type the coach knew before the change (-1 if none); after_kick_off tells whether the
-  // change came after the kick-off's type assignment (then that old type counts as used).
-  void reset(int unum, int previous_type, bool after_kick_off);
+  // Restarts the set of opponent unum (1..11) after a change notice, heard or inferred.
+  void reset(int unum);
 
   // The referee announced that the opponents' goalie caught the ball at cycle: the catch
   // command came with the positions of the last view, if that view is of the same cycle.
@@ -72,8 +75,13 @@ class MotionTypeAnalysis {
   int determinedType(int unum) const;
   // Whether opponent unum was changed and its type is being looked for.
   bool analysing(int unum) const;
+  // Whether the last view's step of opponent unum ruled out the type it was believed to hold
+  // (never changed: the world model's type; changed: the set emptied and started again).
+  bool contradicted(int unum) const;
   // The types opponent unum may still have (bit t for type t); 0 if never changed.
   TypeMask possibleTypes(int unum) const;
+  // Of those, before the pt_max rule: the types its motion allows.
+  TypeMask physicalTypes(int unum) const;
   // How often the evidence left no type for some opponent and its set started again.
   int restartCount() const { return M_restart_count; }
   // The steps of opponent unum since its change that were long enough, in a usable play
@@ -83,12 +91,16 @@ class MotionTypeAnalysis {
 
  private:
   struct Opponent {
-    bool changed = false;  // a change notice came; the type is looked for or found
-    int type = -1;         // the determined type, -1 while undetermined
-    TypeMask possible = 0;
-    int previous_type = -1;  // the type before the change, counted as used after kick-off
-    bool after_kick_off = false;
-    int steps_read = 0;  // see stepsRead
+    bool changed = false;   // a change notice came; the type is looked for or found
+    int type = -1;          // the determined type, -1 while undetermined
+    TypeMask physical = 0;  // the types the motion allows
+    TypeMask possible = 0;  // of those, the ones pt_max allows (all of them if it allows none)
+    int steps_read = 0;     // see stepsRead
+    // What possible was last worked out from: the pt_max counts' revision and settings.
+    std::uint32_t use_revision = 0;
+    int pt_max = -1;
+    bool mult_default = false;
+    bool settled = false;  // possible is up to date with physical
   };
   // What the last view showed of one opponent.
   struct Seen {
@@ -101,14 +113,11 @@ class MotionTypeAnalysis {
 
   void refreshTypes();
   void analyse();
-  void applyKick();
-  // Counts the types the opponents hold (their_ids by uniform number) for usedUpTypes.
-  void countHeldTypes(const std::array<int, 11>& their_ids);
-  // Whether a type held by that many players of the team is used up (pt_max).
-  bool usedUp(int id, int held) const;
-  // The types used up for opponent o, holding own_type in the model (-1 while unknown).
-  TypeMask usedUpTypes(const Opponent& o, int own_type) const;
-  void settle(int unum, Opponent* o);
+  // The types the kick of the view rules out for its kicker, and the kicker's number (0 if
+  // the view shows no usable kick).
+  TypeMask kickRulesOut(int* kicker) const;
+  // Narrows the set of opponent unum by out and determines or restarts it.
+  void settle(int unum, Opponent* o, TypeMask out);
   bool refereeMayHaveMoved(const GlobalPlayerObject& p) const;
   bool mayHaveCollided(const GlobalPlayerObject& p) const;
   void storeLastView();
@@ -120,18 +129,11 @@ class MotionTypeAnalysis {
   int M_playmode;
   std::array<Opponent, 11> M_opponents;
   std::array<Seen, 11> M_seen_opponents;
-  std::uint32_t M_analysing;  // bit unum - 1 while that opponent is analysed
+  std::uint32_t M_analysing;     // bit unum - 1 while that opponent's set is kept
+  std::uint32_t M_contradicted;  // bit unum - 1: see contradicted
   Vector2D M_prev_ball_pos;
   Vector2D M_prev_ball_vel;
   int M_restart_count;
-
-  // How many opponents hold each type and the types used up, counted once per analysed view.
-  std::array<int, MAX_TYPES> M_held;
-  TypeMask M_used_up;
-  std::array<int, 11> M_counted_ids;  // the type ids and the type set they were counted from
-  TypeMask M_counted_types;
-  int M_pt_max;
-  bool M_mult_default;
 
   // The player type set's values by id, refreshed when the set or player_types changes.
   int M_type_count;

@@ -12,6 +12,7 @@
 #include "lumo/params/server_param.h"
 #include "lumo/world/global_player_object.h"
 #include "lumo/world/global_world_model.h"
+#include "lumo/world/kick_evidence.h"
 #include "lumo/world/motion_law.h"
 
 namespace lumo {
@@ -213,7 +214,7 @@ void PlayerTypeAnalyzer::analyze() {
   checkTurnMoment();
 
   const int n = PlayerParam::instance().playerTypes();
-  const int pt_max = PlayerParam::instance().ptMax();
+  const PlayerTypeUse& use = M_world.opponentTypeUse();
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
     if (d == nullptr) {
@@ -224,7 +225,6 @@ void PlayerTypeAnalyzer::analyze() {
     if (d->M_type != -1 || d->M_referee_moved) {
       continue;
     }
-
     const int ruled_out = static_cast<int>(std::count_if(
         d->M_invalid_flags.begin(), d->M_invalid_flags.end(), [](int flag) { return flag != 0; }));
     if (ruled_out == n) {
@@ -232,23 +232,41 @@ void PlayerTypeAnalyzer::analyze() {
                 << " Coach: no player type for opponent " << p->unum() << ". restart analysis."
                 << std::endl;
       d->setUnknownType();
-    } else if (n > 0 && ruled_out == n - 1) {
-      const auto it = std::find(d->M_invalid_flags.begin(), d->M_invalid_flags.end(), 0);
-      const int type = static_cast<int>(it - d->M_invalid_flags.begin());
+      continue;
+    }
+    // Of the types the motion leaves, those the simulator would have refused for the change
+    // (pt_max as it counts, PlayerTypeUse) are out, unless that leaves none: then the types
+    // the model knows are wrong somewhere, and the motion decides alone. The flags keep what
+    // the motion showed.
+    const int type = remainingType(*d, use.excludedFor(p->unum()));
+    if (type >= 0) {
       // The world model prints the determination it takes, from this analyzer or another.
       d->M_type = type;
-      int& used = M_opponent_type_used_count[static_cast<std::size_t>(type)];
-      ++used;
-      if (used >= pt_max) {
-        // The opponent team has used up this type.
-        for (Data& other : M_opponent_data) {
-          if (other.M_type == -1) {
-            other.M_invalid_flags[static_cast<std::size_t>(type)] = 1;
-          }
-        }
-      }
+      ++M_opponent_type_used_count[static_cast<std::size_t>(type)];
     }
   }
+}
+
+int PlayerTypeAnalyzer::remainingType(const Data& d, std::uint64_t excluded) {
+  int first = -1;
+  int count = 0;
+  int first_allowed = -1;
+  int allowed = 0;
+  for (std::size_t id = 0; id < d.M_invalid_flags.size(); ++id) {
+    if (d.M_invalid_flags[id] != 0) {
+      continue;
+    }
+    first = first < 0 ? static_cast<int>(id) : first;
+    ++count;
+    if (id >= 64 || ((excluded >> id) & 1) == 0) {
+      first_allowed = first_allowed < 0 ? static_cast<int>(id) : first_allowed;
+      ++allowed;
+    }
+  }
+  if (allowed > 0) {
+    return allowed == 1 ? first_allowed : -1;
+  }
+  return count == 1 ? first : -1;
 }
 
 void PlayerTypeAnalyzer::checkTurn() {
@@ -443,6 +461,11 @@ void PlayerTypeAnalyzer::checkKick() {
   if (d->M_collided) {
     return;
   }
+  // A kick flag shows a kick command, also one that missed: the kicker's distance tells only
+  // when nothing else can have moved the ball (a tackle, a collision, a post).
+  if (ballMayHaveMovedOtherwise(M_world, M_prev_ball_pos)) {
+    return;
+  }
   const double dist = d->M_pos.distance(M_prev_ball_pos);
   ruleOut(d, *last_opponent, [&](const PlayerType& t) { return t.kickableArea() + 0.001 < dist; });
 }
@@ -485,16 +508,12 @@ void PlayerTypeAnalyzer::updateSpeedBounds(double player_rand) {
   M_speed_bounds.max_dash_power = max_dash_power;
   M_speed_bounds.min_accel = std::numeric_limits<double>::infinity();
   M_speed_bounds.max_decay = 0.0;
-  M_speed_bounds.min_move = std::numeric_limits<double>::infinity();
+  M_speed_bounds.min_speed_max = std::numeric_limits<double>::infinity();
   for (const PlayerType* t : M_types) {
     if (t != nullptr) {
-      const double max_accel = maxAccel(*t);
-      M_speed_bounds.min_accel = std::min(M_speed_bounds.min_accel, max_accel);
+      M_speed_bounds.min_accel = std::min(M_speed_bounds.min_accel, maxAccel(*t));
       M_speed_bounds.max_decay = std::max(M_speed_bounds.max_decay, t->playerDecay());
-      M_speed_bounds.min_move =
-          std::min(M_speed_bounds.min_move,
-                   (player_rand + 1.0) *
-                       (t->realSpeedMax() * (player_rand + 1.0) * t->playerDecay() + max_accel));
+      M_speed_bounds.min_speed_max = std::min(M_speed_bounds.min_speed_max, t->playerSpeedMax());
     }
   }
 }
@@ -510,10 +529,22 @@ double noiseShare(double player_rand) {
   return player_rand < 1.0 ? player_rand / (1.0 - player_rand) : 1.0e9;
 }
 
+// The longest step of a player with that top speed and dash, from the velocity the last view
+// showed. In a step the server adds the dash to the velocity the player carries (the one the
+// last view showed), caps the sum at player_speed_max, adds noise of up to player_rand times
+// that, and moves the player by the result: at most (1 + player_rand) × min(player_speed_max,
+// |shown velocity| + max acceleration). (The bound (1 + player_rand) × (real speed max × (1 +
+// player_rand) × player_decay + max acceleration) is too tight: the noisy velocity is what
+// decays into the next step, so a run of noise along the dash carries a player past its
+// noise-free top speed, and a sprint ruled the sprinter's own type out.)
+double longestStep(double speed_max, double max_accel, double prev_speed, double player_rand) {
+  return (1.0 + player_rand) * std::min(speed_max, prev_speed + max_accel);
+}
+
 }  // namespace
 
 void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
-  const double player_rand = ServerParam::instance().playerRand();
+  const double player_rand = teamPlayerRand(oppositeSide(M_world.ourSide()));
   updateSpeedBounds(player_rand);
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
@@ -524,20 +555,24 @@ void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
     const Vector2D move = p->pos() - d->M_pos;
     const double accel = (move - d->M_vel).length();
     const double speed = p->vel().length();
-    const double move_dist = move.length();
+    // The step and the carried speed as the server had them may differ from the printed
+    // ones by their rounding.
+    const double move_dist = move.length() - displacementTolerance(d->M_pos, p->pos());
+    const double prev_speed =
+        d->M_vel.length() + printedHalfUnit(d->M_vel.x) + printedHalfUnit(d->M_vel.y);
     // Within the smallest bounds of the set (the largest decay, the weakest dash, the
     // shortest reach) the step rules no type out.
     if (accel <= speed / M_speed_bounds.max_decay * noiseShare(player_rand) +
                      M_speed_bounds.min_accel + 0.0001 &&
-        move_dist <= M_speed_bounds.min_move) {
+        move_dist <= longestStep(M_speed_bounds.min_speed_max, M_speed_bounds.min_accel, prev_speed,
+                                 player_rand)) {
       continue;
     }
     ruleOut(d, *p, [&](const PlayerType& t) {
       const double decay = t.playerDecay();
       const double max_accel = maxAccel(t);
       return accel > speed / decay * noiseShare(player_rand) + max_accel + 0.0001 ||
-             move_dist >
-                 (player_rand + 1.0) * (t.realSpeedMax() * (player_rand + 1.0) * decay + max_accel);
+             move_dist > longestStep(t.playerSpeedMax(), max_accel, prev_speed, player_rand);
     });
   }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "lumo/game/game_time.h"
@@ -91,6 +92,9 @@ class PlayerTypeAnalyzer {
   // Whether the step of p from prev_pos fits the motion law with the decay of some type (of
   // the first DecayTable::MAX_TYPES; a step only a later one fits counts as a collision).
   bool fitsSomeDecay(const Vector2D& prev_pos, const GlobalPlayerObject& p) const;
+  // The one type left of the record's, or -1: the types not ruled out, without those in
+  // excluded (bit t for type t) unless none would be left.
+  static int remainingType(const Data& d, std::uint64_t excluded);
   // Brings the table of types by id up to date with the player type set.
   void updateTypeTable(std::size_t n);
   // Calls f(id, type) for every id 0..player_types - 1 that the player type set holds and that
@@ -126,7 +130,7 @@ class PlayerTypeAnalyzer {
     double max_dash_power = -1.0;
     double min_accel = 0.0;
     double max_decay = 1.0;
-    double min_move = 0.0;
+    double min_speed_max = 0.0;
   };
   SpeedBounds M_speed_bounds;
   // Per opponent in this step: 0 not yet looked at, 1 fits the motion law, -1 breaks it.

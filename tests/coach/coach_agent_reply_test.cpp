@@ -86,7 +86,8 @@ TEST_F(CoachAgentReplyTest, AcknowledgementsPrintTheirLines) {
     EXPECT_EQ(lumo_test::stdoutOf([&] { s.deliver({c.reply}); }), c.out);
   }
   EXPECT_TRUE(s.agent().teamGraphicOKSet().empty());
-  EXPECT_EQ(s.agent().world().playerTypeId(LEFT, 2), 0);  // the notice books a change, not the ok
+  // The reply confirms our own change as the notice does: whichever comes first books it.
+  EXPECT_EQ(s.agent().world().playerTypeId(LEFT, 2), 5);
 }
 
 TEST_F(CoachAgentReplyTest, TeamNamesReplySetsTheNames) {
@@ -123,13 +124,35 @@ TEST_F(CoachAgentReplyTest, TypeChangeNoticesAreBookedBySide) {
     Session s;
     registerAs(s, side.init);
     s.deliver(
-        {"(change_player_type 4)", "(change_player_type 4 2)", "(ok change_player_type 4 3)"});
+        {"(change_player_type 4)", "(change_player_type 4 2)", "(ok change_player_type 4 2)"});
     EXPECT_EQ(s.agent().world().playerTypeId(side.theirs, 4), -1);
     EXPECT_EQ(s.agent().world().playerTypeId(side.ours, 4), 2);
 
     EXPECT_EQ(lumo_test::stderrOf([&] { s.deliver({"(change_player_type x)"}); }),
               " ***ERROR*** parse error. (change_player_type x)\n");
   }
+}
+
+// Datagrams repeated on the way: a notice is booked once, our own change however its two
+// confirmations arrive, an opponent's change once per step.
+TEST_F(CoachAgentReplyTest, RepeatedNoticesCountOneSubstitution) {
+  Session s;
+  registerAs(s);
+  s.deliver({goaliesView(0), "(hear 0 referee kick_off_l)", goaliesView(1),
+             "(hear 1 referee kick_in_l)"});
+  ASSERT_TRUE(s.agent().doChangePlayerType(4, 2));
+  s.sent();
+  s.deliver({"(change_player_type 7)", "(ok change_player_type 4 2)", "(change_player_type 7)",
+             "(change_player_type 4 2)", "(ok change_player_type 4 2)",
+             "(change_player_type 4 2)"});
+  EXPECT_EQ(s.agent().world().playerTypeId(LEFT, 4), 2);
+  EXPECT_EQ(s.agent().world().substituteCountLeft(), 1);
+  EXPECT_EQ(s.agent().world().playerTypeId(RIGHT, 7), -1);
+  EXPECT_EQ(s.agent().world().substituteCountRight(), 1);
+
+  // At the next step the same notice is a new change.
+  s.deliver({goaliesView(2), "(change_player_type 7)"});
+  EXPECT_EQ(s.agent().world().substituteCountRight(), 2);
 }
 
 TEST_F(CoachAgentReplyTest, NoticesGoToTheErrorStream) {
@@ -273,12 +296,12 @@ TEST_F(CoachAgentReplyTest, FreeformFollowsThePlayModeRules) {
     SCOPED_TRACE(c.version);
     Session s({"--version", c.version});
     registerAs(s);
-    s.deliver({goaliesView(0)});
+    const auto view = std::string(c.version) == "6" ? lumo_test::goaliesViewV6 : goaliesView;
+    s.deliver({view(0)});
     EXPECT_TRUE(s.agent().doSayFreeform("hello"));
     EXPECT_EQ(s.sent(), Messages{c.before_kick_off});
 
-    s.deliver({"(hear 0 referee kick_off_l)", goaliesView(1), "(hear 1 referee play_on)",
-               goaliesView(2)});
+    s.deliver({"(hear 0 referee kick_off_l)", view(1), "(hear 1 referee play_on)", view(2)});
     const std::string err =
         lumo_test::stderrOf([&] { EXPECT_FALSE(s.agent().doSayFreeform("hello")); });
     EXPECT_NE(

@@ -177,6 +177,33 @@ TEST_F(CoachAgentTest, ReturnFromStoppedClock) {
   }
 }
 
+// Datagrams overtaken on the way: a referee message or a view of an earlier cycle than one
+// already taken, or a second view of a running cycle, does not turn the game back.
+TEST_F(CoachAgentTest, LateAndRepeatedMessagesDoNotTurnTheGameBack) {
+  Session s;
+  registerLeft(s);
+  const auto ballAt = [](long cycle, double x) {
+    return lumo_test::makeView(cycle, x, 0, 0, 0, {});
+  };
+  s.deliver({ballAt(0, 0), "(hear 0 referee kick_off_l)", ballAt(325, 0), "(think)"});
+  s.deliver({"(hear 326 referee play_on)", ballAt(326, 1), "(think)"});
+  lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver({"(hear 325 referee free_kick_l)", ballAt(325, 9), ballAt(326, 5), "(think)"});
+  quiet.stop();
+
+  EXPECT_EQ(s.agent().world().gameMode().type(), lumo::GameMode::PlayOn);
+  EXPECT_DOUBLE_EQ(s.agent().world().ball().x, 1.0);
+  EXPECT_EQ(s.agent().visualSensor().time(), GameTime(326, 0));
+  EXPECT_EQ(s.agent().decisions, (std::vector<GameTime>{{325, 0}, {326, 0}}));
+
+  // The next cycle goes on as usual; a new play mode of the same cycle as the last is taken.
+  s.deliver({ballAt(327, 2), "(hear 327 referee foul_charge_r)", "(hear 327 referee free_kick_l)",
+             "(think)"});
+  EXPECT_EQ(s.agent().world().gameMode().type(), lumo::GameMode::FreeKick);
+  EXPECT_DOUBLE_EQ(s.agent().world().ball().x, 2.0);
+  EXPECT_EQ(s.agent().decisions.back(), GameTime(327, 0));
+}
+
 TEST_F(CoachAgentTest, ParserThatSkipsStepsIsReported) {
   Session s;
   registerLeft(s);
@@ -227,6 +254,35 @@ TEST_F(CoachAgentTest, RealTimeModeDecidesOnTimeOutWithoutDone) {
   EXPECT_TRUE(s.sent().empty());
 }
 
+// A lost "(eye on)" would leave the coach blind: it is asked for again each half second of
+// silence until the server confirms it or a view shows it.
+TEST_F(CoachAgentTest, TheEyeIsAskedForAgainUntilItIsOn) {
+  for (const char* sign : {"(ok eye on)", "view"}) {
+    SCOPED_TRACE(sign);
+    Session s;
+    ASSERT_TRUE(s.started());
+    s.deliver({"(init l ok)"});
+    EXPECT_EQ(s.sent(), Messages{"(eye on)"});
+    lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    for (int waited = 50; waited <= 1200; waited += 50) {
+      s.agent().handleTimeout(waited / 50, waited);
+    }
+    EXPECT_EQ(s.sent(), (Messages{"(eye on)", "(eye on)"})) << "at 500 and 1000 ms";
+    // A message in between starts the silence again.
+    s.deliver({"(hear 0 referee before_kick_off)"});
+    s.agent().handleTimeout(1, 50);
+    s.agent().handleTimeout(10, 500);
+    EXPECT_EQ(s.sent(), Messages{"(eye on)"});
+
+    s.deliver({std::string(sign) == "view" ? goaliesView(0) : sign});
+    for (int waited = 50; waited <= 1200; waited += 50) {
+      s.agent().handleTimeout(waited / 50, waited);
+    }
+    quiet.stop();
+    EXPECT_TRUE(s.sent().empty());
+  }
+}
+
 // A server slow to answer the init command must not make the coach decide: every command
 // would go to the init port (the simulator refuses them there).
 TEST_F(CoachAgentTest, NoDecisionBeforeTheRegistrationIsConfirmed) {
@@ -262,6 +318,9 @@ TEST_F(CoachAgentTest, SilentServerIsProbedWithoutEyeThenGivenUp) {
     SCOPED_TRACE(std::string("eye ") + c.eye);
     Session s({"--use_eye", c.eye});
     registerLeft(s);
+    if (std::string(c.eye) == "on") {
+      s.deliver({goaliesView(0)});  // the eye is on: a silence is not a lost "(eye on)"
+    }
 
     int count = 0;
     for (int waited : c.probing_waits) {

@@ -40,6 +40,17 @@ TEST(RcgReaderTest, ReadsTeamsScoresAndPlayModesOfARealLog) {
   EXPECT_EQ(log.scores[1].score_right, 0);
 }
 
+TEST(RcgReaderTest, KeepsTheParameterLinesOfARealLog) {
+  const GameLog log = readSample();
+  EXPECT_EQ(game_log::paramNumber(log.server_param, "half_time", -1), 5);
+  EXPECT_EQ(game_log::paramNumber(log.server_param, "recover_min", -1), 0.5);
+  EXPECT_EQ(game_log::paramNumber(log.server_param, "no_such_parameter", -1), -1);
+  ASSERT_FALSE(log.player_types.empty());
+  EXPECT_EQ(game_log::paramNumber(log.player_types[1], "id", -1), 1);
+  EXPECT_EQ(game_log::paramNumber(log.player_types[1], "player_decay", -1), 0.441032);
+  EXPECT_FALSE(log.player_param.empty());
+}
+
 TEST(RcgReaderTest, ReadsTheLogoTilesAndTheResultFromTheMessages) {
   const GameLog log = readSample();
   ASSERT_EQ(log.messages.size(), 3u);
@@ -115,7 +126,7 @@ TEST(RcgReaderTest, ReadsTheOptionalPartsOfAPlayer) {
   const std::string line =
       "(show 7 ((b) -0 0 9.96747e-05 -0) ((l 1) 0 0 -3 -37 0 0 0 0 (v h 90) (s 8000 1 1 130600) "
       "(c 0 0 0 0 0 0 0 0 0 0 0)) ((r 4) 6 0x3 11.7848 -0.6005 0.012 -0.0002 -177 21 5.5 -12.25 "
-      "(v l 60) (s 7000.5 0.9 1 120000) (f l 10) (fp 0 0) (c 1 2 3 0 1 0 0 0 1 2 0 0)))";
+      "(v l 60) (s 7000.5 0.9 0.996 120000) (f l 10) (fp 0 0) (c 1 2 3 0 1 0 0 0 1 2 0 0)))";
   ShowFrame frame;
   ASSERT_TRUE(game_log::parseShowLine(line, &frame));
   EXPECT_EQ(frame.cycle, 7);
@@ -126,6 +137,11 @@ TEST(RcgReaderTest, ReadsTheOptionalPartsOfAPlayer) {
   EXPECT_EQ(frame.players[1].type, 6);
   EXPECT_EQ(frame.players[1].state, 0x3u);
   EXPECT_DOUBLE_EQ(frame.players[1].neck, 21.0);
+  EXPECT_TRUE(frame.players[1].has_stamina);
+  EXPECT_DOUBLE_EQ(frame.players[1].stamina, 7000.5);
+  EXPECT_DOUBLE_EQ(frame.players[1].effort, 0.9);
+  EXPECT_DOUBLE_EQ(frame.players[1].recovery, 0.996);
+  EXPECT_DOUBLE_EQ(frame.players[0].recovery, 1.0);
 }
 
 TEST(RcgReaderTest, RejectsWhatIsNotATextGameLog) {

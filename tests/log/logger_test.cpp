@@ -100,6 +100,18 @@ TEST_F(LoggerTest, SwitchingOffAnUnsetBitKeepsOthersAndReplacesClock) {
   EXPECT_EQ(dlog.levels(), Logger::SENSOR);
 }
 
+TEST_F(LoggerTest, StampIsTheTimeLastHandedOverNotALaterValueOfTheClock) {
+  {
+    GameTime clock(300, 0);
+    dlog.setLogFlag(&clock, Logger::SENSOR, true);
+    clock.assign(301, 0);  // not handed over
+  }                        // the clock is gone; the logger keeps its copy
+  dlog.addText(Logger::SENSOR, "copy");
+  dlog.setTime(GameTime(302, 1));
+  dlog.addText(Logger::SENSOR, "moved");
+  EXPECT_EQ(flushed(), "300 2 M copy\n302 2 M moved\n");
+}
+
 TEST_F(LoggerTest, FlagsAreDistinctBits) {
   const std::int32_t flags[] = {Logger::SYSTEM,        Logger::SENSOR,    Logger::WORLD,
                                 Logger::ACTION,        Logger::INTERCEPT, Logger::KICK,

@@ -10,6 +10,7 @@
 #include "lumo/geometry/angle_deg.h"
 #include "lumo/geometry/vector_2d.h"
 #include "lumo/params/player_param.h"
+#include "lumo/params/rcg_records.h"
 #include "lumo/params/server_param.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/parameters.h"

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,13 +59,25 @@ TEST_F(ServerParamTest, DefaultsBeforeAnyMessage) {
   }
 }
 
-TEST_F(ServerParamTest, RegistersEveryParameterInOrder) {
+TEST_F(ServerParamTest, RegistersEveryParameterOnceByName) {
   const std::vector<std::string> names = lumo_test::optionNames(sp.paramMap());
-  ASSERT_EQ(names.size(), 194u);
-  EXPECT_EQ(names.front(), "goal_width");
-  EXPECT_EQ(names[21], "team_actuator_noise");
-  EXPECT_EQ(names[124], "tackle_dist");
-  EXPECT_EQ(names.back(), "reliable_catch_area_l");
+  const std::set<std::string> registered(names.begin(), names.end());
+  EXPECT_EQ(registered.size(), names.size()) << "a name registered twice";
+
+  // Every name the real server announces at version 14, and the seven it does not send.
+  std::set<std::string> expected = {"coach_msg_file", "max_monitors", "min_catch_probability",
+                                    "module_dir",     "random_seed",  "reliable_catch_area_l",
+                                    "replay"};
+  const std::string msg = lumo_test::readDataLine("server_param_v14.txt");
+  const std::regex name(R"(\(([a-z_0-9]+) )");
+  for (auto it = std::sregex_iterator(msg.begin(), msg.end(), name); it != std::sregex_iterator();
+       ++it) {
+    if ((*it)[1] != "server_param") {
+      expected.insert((*it)[1]);
+    }
+  }
+  EXPECT_EQ(expected.size(), 194u);
+  EXPECT_EQ(registered, expected);
 
   for (const char* name :
        {"wind_none", "wind_random", "coach", "coach_w_referee", "old_coach_hear"}) {

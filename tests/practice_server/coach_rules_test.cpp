@@ -27,7 +27,7 @@ void play(Roster* roster, const Request* requests, std::size_t n) {
     const std::string reply = roster->check(r.unum, r.type, r.phase);
     EXPECT_EQ(reply, r.reply) << "request " << i << ": " << r.unum << " -> " << r.type;
     if (reply.empty()) {
-      roster->apply(r.unum, r.type);
+      roster->apply(r.unum, r.type, r.phase != SubPhase::BEFORE_KICK_OFF);
     }
   }
 }
@@ -89,7 +89,7 @@ TEST(RosterTest, SharedDefaultTypeNeedsNoAssignment) {
   Roster roster(limits);
   EXPECT_TRUE(roster.kickOff().empty());
   EXPECT_EQ(roster.check(5, 0, SubPhase::STOPPED), "");
-  roster.apply(5, 3);
+  roster.apply(5, 3, true);
   EXPECT_EQ(roster.check(6, 3, SubPhase::STOPPED), "(warning no_left_of_that_type)");
   EXPECT_EQ(roster.subsCount(), 1);
 }
@@ -116,31 +116,160 @@ TEST(FreeformGateTest, PlayOnWindowsCountAndLength) {
   EXPECT_EQ(gate.accepted(), 4);
 }
 
+// The simulator checks play on, the end of the normal time, subs_max, the type's range, its
+// uses, the player and the type on the field, in that order: requests with two faults get the
+// answer of the first.
+TEST(RosterTest, ARequestWithTwoFaultsGetsTheAnswerOfTheFirstCheck) {
+  Roster roster(realLimits());
+  roster.kickOff();  // the goalie keeps 0, players 2 to 11 get types 1 to 10
+  const Request requests[] = {
+      {12, 40, SubPhase::PLAY_ON, "(warning cannot_sub_while_playon)"},
+      {12, 40, SubPhase::GAME_OVER, "(warning cannot_sub_while_penalty_shootouts)"},
+      {12, 40, SubPhase::STOPPED, "(error out_of_range_player_type)"},
+      {12, 3, SubPhase::STOPPED, "(warning no_left_of_that_type)"},
+      {12, 11, SubPhase::STOPPED, "(warning no_such_player)"},
+      {0, 11, SubPhase::STOPPED, "(warning no_such_player)"},
+      {2, 11, SubPhase::STOPPED, ""},
+      {3, 12, SubPhase::STOPPED, ""},
+      {4, 13, SubPhase::STOPPED, ""},
+      {12, 40, SubPhase::STOPPED, "(warning no_subs_left)"},
+  };
+  play(&roster, requests, std::size(requests));
+}
+
+// Uses of a type only grow after the kick-off: a player cannot be changed back to the type he
+// has (it is used up already), nor anybody to a type its last holder gave up.
+TEST(RosterTest, AfterKickOffUsedTypesStayUsedUp) {
+  for (const int pt_max : {1, 2}) {
+    TypeLimits limits = realLimits();
+    limits.pt_max = pt_max;
+    Roster roster(limits);
+    roster.kickOff();
+    const int type5 = roster.type(5);
+    const Request requests[] = {
+        {5, type5, SubPhase::STOPPED, "(warning no_left_of_that_type)"},
+        {5, 17, SubPhase::STOPPED, ""},
+        {6, type5, SubPhase::STOPPED, "(warning no_left_of_that_type)"},
+        {6, 17, SubPhase::STOPPED, pt_max == 1 ? "(warning no_left_of_that_type)" : ""},
+    };
+    play(&roster, requests, std::size(requests));
+    EXPECT_EQ(roster.usedCount(type5), pt_max) << pt_max;
+    EXPECT_EQ(roster.subsCount(), pt_max) << pt_max;
+  }
+}
+
+// Before the kick-off the default type is a type like the others (unless it may be shared),
+// and a player may be given his own type again.
+TEST(RosterTest, BeforeKickOffTypeZeroCountsOnTheField) {
+  Roster roster(realLimits());
+  const Request requests[] = {
+      {2, 0, SubPhase::BEFORE_KICK_OFF, ""},
+      {3, 0, SubPhase::BEFORE_KICK_OFF, "(warning max_of_that_type_on_field)"},
+      {2, 0, SubPhase::BEFORE_KICK_OFF, ""},
+      {3, 4, SubPhase::BEFORE_KICK_OFF, ""},
+      {3, 4, SubPhase::BEFORE_KICK_OFF, ""},
+  };
+  play(&roster, requests, std::size(requests));
+  EXPECT_EQ(roster.subsCount(), 0);
+  // Player 2 keeps the default type; the goalie takes the lowest one left.
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {4, 2}, {5, 3},  {6, 5},  {7, 6},
+                                                     {8, 7}, {9, 8}, {10, 9}, {11, 10}};
+  EXPECT_EQ(roster.kickOff(), expected);
+}
+
+TEST(RosterTest, KickOffServesTheGoalieFirst) {
+  Roster roster(realLimits());
+  // Goalie number 5: he keeps the default type, the others follow in number order.
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 2}, {3, 3}, {4, 4},  {6, 5},
+                                                     {7, 6}, {8, 7}, {9, 8}, {10, 9}, {11, 10}};
+  EXPECT_EQ(roster.kickOff(5), expected);
+  EXPECT_EQ(roster.type(5), 0);
+  EXPECT_FALSE(roster.substituted(5));
+
+  TypeLimits two = realLimits();
+  two.pt_max = 2;
+  Roster shared(two);
+  // pt_max 2: the goalie and number 2 keep the default type, then two of each type.
+  const std::vector<std::pair<int, int>> pairs = {{3, 1}, {4, 1}, {5, 2},  {6, 2}, {7, 3},
+                                                  {8, 3}, {9, 4}, {10, 4}, {11, 5}};
+  EXPECT_EQ(shared.kickOff(), pairs);
+}
+
+// A player the kick-off left at the default type was never substituted: the simulator
+// acknowledges a change of him but keeps his type and counts nothing.
+TEST(RosterTest, APlayerNeverSubstitutedKeepsHisTypeAfterKickOff) {
+  Roster roster(realLimits());
+  roster.kickOff();
+  EXPECT_EQ(roster.check(1, 11, SubPhase::STOPPED), "");
+  EXPECT_FALSE(roster.apply(1, 11, true));
+  EXPECT_EQ(roster.type(1), 0);
+  EXPECT_EQ(roster.subsCount(), 0);
+  EXPECT_EQ(roster.usedCount(11), 0);
+  // A substituted player changes.
+  EXPECT_TRUE(roster.apply(2, 11, true));
+  EXPECT_EQ(roster.type(2), 11);
+  EXPECT_EQ(roster.subsCount(), 1);
+}
+
+// A team of player clients that is not complete: the players that never came are no such
+// player, and the kick-off hands out types to those that did.
+TEST(RosterTest, OnlyJoinedPlayersCount) {
+  Roster roster(realLimits());
+  roster.setJoined(9);
+  EXPECT_EQ(roster.check(10, 5, SubPhase::BEFORE_KICK_OFF), "(warning no_such_player)");
+  EXPECT_EQ(roster.check(9, 5, SubPhase::BEFORE_KICK_OFF), "");
+  const std::vector<std::pair<int, int>> expected = {{2, 1}, {3, 2}, {4, 3}, {5, 4},
+                                                     {6, 5}, {7, 6}, {8, 7}, {9, 8}};
+  EXPECT_EQ(roster.kickOff(), expected);
+}
+
+TEST(RosterTest, NoSubstitutionAtAllWithSubsMaxZero) {
+  TypeLimits limits = realLimits();
+  limits.subs_max = 0;
+  Roster roster(limits);
+  EXPECT_EQ(roster.check(2, 5, SubPhase::BEFORE_KICK_OFF), "(warning no_subs_left)");
+}
+
 TEST(CheckTileTest, RepliesOfTheRealServer) {
-  const std::vector<std::string> good = {"8 8 2 1",  "a c #FF0000", "b c None", "aaaaaaaa",
-                                         "abbbbbba", "abaaaaba",    "ababbaba", "ababbaba",
-                                         "abaaaaba", "abbbbbba",    "aaaaaaaa"};
+  const std::string good =
+      "\"8 8 2 1\" \"a c #FF0000\" \"b c None\" \"aaaaaaaa\" \"abbbbbba\" \"abaaaaba\" "
+      "\"ababbaba\" \"ababbaba\" \"abaaaaba\" \"abbbbbba\" \"aaaaaaaa\"";
+  const std::string two_chars =
+      "\"8 8 1 2\" \"ab c #FF0000\" \"abababababababab\" \"abababababababab\" "
+      "\"abababababababab\" \"abababababababab\" \"abababababababab\" \"abababababababab\" "
+      "\"abababababababab\" \"abababababababab\"";
   struct Case {
-    long x;
-    long y;
-    std::vector<std::string> strings;
+    std::string command;
     std::vector<std::string> replies;
   };
   const Case cases[] = {
-      {0, 0, good, {"(ok team_graphic 0 0)"}},
-      {40, 9, good, {"(warning invalid_tile_location)", "(ok team_graphic 40 9)"}},
-      {2, 0, {"8 8 1 1", "a c #00FF00", "aaaaaaaa", "aaa"}, {"(error invalid_xpm_data)"}},
-      {3,
-       0,
-       {"4 4 1 1", "a c #00FF00", "aaaa", "aaaa", "aaaa", "aaaa"},
+      {"(team_graphic (0 0 " + good + "))", {"(ok team_graphic 0 0)"}},
+      {"(team_graphic (31 7 " + two_chars + "))", {"(ok team_graphic 31 7)"}},
+      // Out of the grid: warned, still stored; a negative place is read as unsigned.
+      {"(team_graphic (40 9 " + good + "))",
+       {"(warning invalid_tile_location)", "(ok team_graphic 40 9)"}},
+      {"(team_graphic (-1 0 " + good + "))",
+       {"(warning invalid_tile_location)", "(ok team_graphic 4294967295 0)"}},
+      // Strings beyond the rows the header names are not read.
+      {"(team_graphic (1 0 " + good + " \"junk\" 5))", {"(ok team_graphic 1 0)"}},
+      {"(team_graphic (2 0 \"8 8 1 1\" \"a c #00FF00\" \"aaaaaaaa\" \"aaa\"))",
+       {"(error invalid_xpm_data)"}},
+      {"(team_graphic (3 0 \"4 4 1 1\" \"a c #00FF00\" \"aaaa\" \"aaaa\" \"aaaa\" \"aaaa\"))",
        {"(warning invalid_tile_size)"}},
-      {0, 0, {"8 8"}, {"(error invalid_xpm_data)"}},
-      {0, 0, {}, {"(error invalid_xpm_data)"}},
+      {"(team_graphic (50 0 \"4 4 1 1\" \"a c #00FF00\" \"aaaa\" \"aaaa\" \"aaaa\" \"aaaa\"))",
+       {"(warning invalid_tile_location)", "(warning invalid_tile_size)"}},
+      {"(team_graphic (0 0 \"8 8\"))", {"(error invalid_xpm_data)"}},
+      {"(team_graphic (0 0))", {"(error invalid_xpm_data)"}},
+      {"(team_graphic (0 0 \"8 8 1 1\" \"\" \"aaaaaaaa\"))", {"(error invalid_xpm_data)"}},
+      {"(team_graphic 0 0 " + good + ")", {"(error illegal_command_form)"}},
+      {"(team_graphic (a 0 " + good + "))", {"(error illegal_command_form)"}},
   };
   for (const Case& c : cases) {
     bool ok = false;
-    EXPECT_EQ(checkTile(c.x, c.y, c.strings, &ok), c.replies) << c.x << "," << c.y;
-    EXPECT_EQ(ok, c.replies.back().rfind("(ok", 0) == 0) << c.x << "," << c.y;
+    unsigned int x = 0;
+    unsigned int y = 0;
+    EXPECT_EQ(checkTile(c.command, &x, &y, &ok), c.replies) << c.command;
+    EXPECT_EQ(ok, c.replies.back().rfind("(ok", 0) == 0) << c.command;
   }
 }
 

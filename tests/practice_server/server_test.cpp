@@ -231,11 +231,27 @@ TEST(PracticeServerTest, StartUpAndCommandRepliesAreThoseOfTheRealServer) {
       {"look", {"(error illegal_command_form)"}},
       {"(eye sideways)", {"(error illegal_command_form)"}},
       {"(compression 10)", {"(error illegal_command_form)"}},
+      // Read as the simulator reads them: the name alone, numbers as scanf reads them.
+      {"(team_names)(check_ball)", {"(ok team_names (team l DRAVIN_base) (team r RIVAL))\n"}},
+      {"( check_ball", {"(ok check_ball 0 in_field)"}},
+      {"(change_player_type 3 6 9)", {"(change_player_type 3 6)", "(ok change_player_type 3 6)"}},
+      {"(change_player_type 7 8.5)", {"(change_player_type 7 8)", "(ok change_player_type 7 8)"}},
+      {"(init DRAVIN_base (version 14))", {"(error unknown_command)"}},
+      {"(team_graphic (-1 0" + tile,
+       {"(warning invalid_tile_location)", "(ok team_graphic 4294967295 0)"}},
+      {"(say (freeform \"not this!\"))", {"(error could_not_parse_say)"}},
+      {"(compression -3)", {"(ok compression -3)"}},  // off, as it was
   };
   for (const Case& c : cases) {
     EXPECT_EQ(coach.replies(c.command, c.replies.size()), c.replies) << c.command;
   }
   EXPECT_EQ(coach.replies("(check_ball)", 2, false),
+            (std::vector<std::string>{"(warning message_not_null_terminated)",
+                                      "(ok check_ball 0 in_field)"}));
+  // Only the last byte counts: a zero inside is the command's end, and no warning.
+  EXPECT_EQ(coach.replies(std::string("(check_ball)") + '\0' + "(look)", 1),
+            std::vector<std::string>{"(ok check_ball 0 in_field)"});
+  EXPECT_EQ(coach.replies(std::string("(check_ball)") + '\0' + "x", 2, false),
             (std::vector<std::string>{"(warning message_not_null_terminated)",
                                       "(ok check_ball 0 in_field)"}));
   // A registered coach that writes to the init port is sent back to its own port.
@@ -266,7 +282,7 @@ TEST(PracticeServerTest, StartUpAndCommandRepliesAreThoseOfTheRealServer) {
   EXPECT_EQ(run.child.wait(5000), 0);
   const std::string card = run.scorecard();
   EXPECT_NE(card.find("\"bye\": true"), std::string::npos) << card;
-  EXPECT_NE(card.find("\"tiles_acknowledged\": 2"), std::string::npos) << card;
+  EXPECT_NE(card.find("\"tiles_acknowledged\": 3"), std::string::npos) << card;
   EXPECT_NE(card.find("{\"command\": \"(change_player_type 4 5)\", "
                       "\"reply\": \"(warning max_of_that_type_on_field)\"}"),
             std::string::npos)
@@ -327,6 +343,25 @@ TEST(PracticeServerTest, OldProtocolGetsPositionalParametersAndTheOldView) {
   coach.server.sin_port = htons(static_cast<uint16_t>(run.port));
   EXPECT_EQ(coach.replies("(check_ball)", 1),
             std::vector<std::string>{"(ok check_ball 0 in_field)"});
+  coach.send("(bye)");
+  EXPECT_EQ(run.child.wait(5000), 0);
+}
+
+// Coaches of the protocols before 7 hear of no type change, and their say messages are free
+// text that is never counted (the simulator's replies to a coach of protocol 6).
+TEST(PracticeServerTest, ProtocolSixHearsNoTypeChangeAndSaysUncounted) {
+  ServerRun run({"--kick-off-wait", "100000", "--opponent-subs", "before_kick_off:3=4", "--param",
+                 "say_coach_cnt_max=1"});
+  ASSERT_GT(run.port, 0);
+  FakeCoach coach(run.port);
+  ASSERT_EQ(coach.registerAs("(init DRAVIN_base (version 6))")[0], "(init l ok)");
+  for (const auto& [command, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"(change_player_type 2 5)", "(ok change_player_type 2 5)"},
+           {"(say hello players)", "(ok say)"},
+           {"(say hello again)", "(ok say)"},
+           {"(say)", "(error illegal_command_form)"}}) {
+    EXPECT_EQ(coach.replies(command, 1), std::vector<std::string>{answer}) << command;
+  }
   coach.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);
 }
@@ -663,6 +698,14 @@ TEST(PracticeServerTest, AMissingTeamOfPlayerClientsIsPlayedByTheServersOwn) {
   EXPECT_EQ(initReplyFrom(run.port, "(init RIVAL (version 14))"), "(error no_such_team)");
   FakeCoach coach(run.port);
   EXPECT_EQ(coach.registerAs("(init TEAMP (version 14))")[0], "(init l ok)");
+  // One player, no goalie: the others never came, and the one may become the goalie, once.
+  for (const auto& [command, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"(change_player_type 2 5)", "(warning no_such_player)"},
+           {"(change_player_type 2 goalie)", "(warning no_such_player)"},
+           {"(change_player_type 1 goalie)", "(ok change_player_type 1 goalie)"},
+           {"(change_player_type 1 goalie)", "(error goalie_already_exists)"}}) {
+    EXPECT_EQ(coach.replies(command, 1), std::vector<std::string>{answer}) << command;
+  }
   coach.send("(eye on)");
   std::string text;
   std::vector<std::string> views;
@@ -688,7 +731,7 @@ TEST(PracticeServerTest, AMissingTeamOfPlayerClientsIsPlayedByTheServersOwn) {
   ASSERT_GE(views.size(), 2u);
   EXPECT_EQ(views.front().find("\"RIVAL\""), std::string::npos) << views.front();
   EXPECT_NE(views.back().find("((p \"RIVAL\" 11) "), std::string::npos) << views.back();
-  EXPECT_NE(views.back().find("((p \"TEAMP\" 1) "), std::string::npos) << views.back();
+  EXPECT_NE(views.back().find("((p \"TEAMP\" 1 goalie) "), std::string::npos) << views.back();
   EXPECT_EQ(views.back().find("((p \"TEAMP\" 2) "), std::string::npos) << views.back();
   coach.send("(bye)");
   EXPECT_EQ(run.child.wait(5000), 0);

@@ -21,6 +21,13 @@ struct Exchange {
   std::vector<std::string> notes;
 };
 
+// Players that keep their stamina to themselves: exactly one command per cycle.
+PlayerSettings quiet() {
+  PlayerSettings settings;
+  settings.say_period = 0;
+  return settings;
+}
+
 Exchange feed(PlayerAgent* agent, const std::string& text) {
   Exchange e;
   agent->handle(readServerMessage(text), &e.out, &e.notes);
@@ -34,7 +41,7 @@ Exchange feed(CoachAgent* coach, const std::string& text) {
 }
 
 TEST(PlayerAgentTest, SynchronousModeAnswersEachThinkWithOneCommandAndDone) {
-  PlayerAgent agent("RIVAL", 14, false, 1);
+  PlayerAgent agent("RIVAL", 14, false, 1, quiet());
   EXPECT_EQ(agent.initCommand(), "(init RIVAL (version 14))");
   EXPECT_TRUE(feed(&agent, "(init r 2 before_kick_off)").out.empty());
   EXPECT_TRUE(agent.connected());
@@ -66,7 +73,7 @@ TEST(PlayerAgentTest, SynchronousModeAnswersEachThinkWithOneCommandAndDone) {
 }
 
 TEST(PlayerAgentTest, RealTimeModeActsOnEachFullState) {
-  PlayerAgent agent("T", 14, true, 1);
+  PlayerAgent agent("T", 14, true, 1, quiet());
   EXPECT_EQ(agent.initCommand(), "(init T (version 14) (goalie))");
   feed(&agent, "(init l 1 before_kick_off)");
   // The first full state might be followed by a think; from the second on each gets a command.
@@ -82,6 +89,55 @@ TEST(PlayerAgentTest, RealTimeModeActsOnEachFullState) {
     const Exchange e = feed(&agent, other);
     EXPECT_TRUE(e.out.empty() && e.notes.empty()) << other;
   }
+}
+
+// A full state with only the receiver, player 2 of the left team.
+std::string ownFullState(long time, const std::string& mode, double stamina, int type = 0) {
+  return "(fullstate " + std::to_string(time) + " (pmode " + mode + ") ((b) 10 10 0 0) ((p l 2 " +
+         std::to_string(type) + ") -30 -20 0 0 0 0 (stamina " + std::to_string(stamina) +
+         " 1 1 130600)))";
+}
+
+TEST(PlayerAgentTest, SaysItsStaminaAndRecoveryEveryTenCommandsAtItsOwnTurn) {
+  // stamina_max 2000 (threshold 600), halves of 100 cycles; the characters worked out by hand.
+  PlayerAgent agent("T", 14, false, 1);
+  feed(&agent, "(server_param (stamina_max 2000) (half_time 10) (simulator_step 100))");
+  feed(&agent, "(init l 2 before_kick_off)");
+  std::vector<std::pair<int, std::string>> says;  // (command count, say)
+  const auto cycle = [&](int n, const std::string& fullstate) {
+    feed(&agent, fullstate);
+    for (const std::string& o : feed(&agent, "(think)").out) {
+      if (o.rfind("(say ", 0) == 0) {
+        says.emplace_back(n, o);
+      }
+    }
+  };
+  int n = 0;
+  cycle(++n, ownFullState(0, "before_kick_off", 2000));
+  // Below the threshold: recovery drops by 0.002 a cycle from the second full state on.
+  for (long t = 1; n < 12; ++t) {
+    cycle(++n, ownFullState(t, "play_on", 500));
+  }
+  // The second half's kick-off refills the player: recovery back to 1.
+  cycle(++n, ownFullState(100, "before_kick_off", 500));
+  cycle(++n, ownFullState(100, "kick_off_r", 2000));
+  for (long t = 101; n < 22; ++t) {
+    cycle(++n, ownFullState(t, "play_on", 2000));
+  }
+  // So does a new type, here after nine cycles below the threshold.
+  for (long t = 110; n < 31; ++t) {
+    cycle(++n, ownFullState(t, "play_on", 500));
+  }
+  cycle(++n, ownFullState(119, "play_on", 2000, 5));
+  const std::vector<std::pair<int, std::string>> expected = {
+      {2, "(say \"sir_\")"},   // 500 / 2000 -> 18.25 -> i; recovery 0.998 -> 72.7 -> _
+      {12, "(say \"sir?\")"},  // recovery 0.978 -> rate 0.956 -> 69.8 -> ?
+      {22, "(say \"s_r_\")"},  // refilled
+      {32, "(say \"s_r_\")"},  // a new type: 0.982 -> 1
+  };
+  EXPECT_EQ(says, expected);
+  EXPECT_EQ(agent.says(), 4);
+  EXPECT_DOUBLE_EQ(agent.stamina().recovery(), 1.0);
 }
 
 TEST(PlayerAgentTest, NotesServerComplaintsAndAMissingFullState) {

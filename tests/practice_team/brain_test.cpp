@@ -298,5 +298,169 @@ TEST(BrainTest, TheSameSeedGivesTheSameGameAndAnotherSeedAnother) {
   EXPECT_NE(run(42), run(43));
 }
 
+// The longest run of full-power dashes without a turn in between, over `cycles` of roaming far
+// from the ball, and how many runs of at least MIN_SPRINT_CYCLES there were.
+struct Sprints {
+  int longest = 0;
+  int long_runs = 0;
+};
+
+Sprints roamAndCountSprints(int unum, const BrainOptions& options, int cycles) {
+  Brain brain(unum, false, 31 + unum, options);
+  Body me{true, false, 0, homeSpot(unum, {50, 34}), {}, 0.0, false};
+  Sprints s;
+  int run = 0;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    brain.observe(makeView("kick_in_r", {50, 34}, {{unum, me.pos, me.body}}, {}, cycle));
+    const Command c = brain.decide(TypeTable());
+    if (c.kind == Command::DASH && c.a == Brain::MAX_DASH_POWER) {
+      ++run;
+    } else {
+      s.long_runs += run >= Brain::MIN_SPRINT_CYCLES;
+      run = 0;
+    }
+    s.longest = std::max(s.longest, run);
+    toyStep(&me, c);
+  }
+  return s;
+}
+
+TEST(BrainTest, SprintersRunAtFullPowerForLongStretchesInOneDirection) {
+  // Player 6 sprints now and then, player 4 only with `tiring`; in the toy a full-power dash
+  // moves about a metre a cycle, so a sprint of 15 metres or more is 12 dashes or more.
+  const Sprints six = roamAndCountSprints(6, BrainOptions(), 1000);
+  EXPECT_GE(six.long_runs, 5);
+  EXPECT_GE(six.longest, 40);  // one in four runs the length of the pitch
+  const Sprints four = roamAndCountSprints(4, BrainOptions(), 1000);
+  EXPECT_EQ(four.long_runs, 0);
+  BrainOptions tiring;
+  tiring.tiring = true;
+  const Sprints four_tiring = roamAndCountSprints(4, tiring, 1000);
+  EXPECT_GE(four_tiring.long_runs, 10);
+  EXPECT_FALSE(Brain(1, true, 1, tiring).sprinter());
+}
+
+TEST(BrainTest, TheChaserNowAndThenKicksABallJustOutOfReach) {
+  // Kickable within 0.3 + 0.085 + 0.7 = 1.085 of the default type.
+  struct Case {
+    double ball_distance;
+    double chance;
+    int least;  // kicks out of 400 decisions
+    int most;
+  };
+  const Case cases[] = {
+      {1.3, 0.15, 30, 95},  // just out of reach: about one in seven (60 expected)
+      {1.3, 0.0, 0, 0},     // switched off
+      {1.3, 1.0, 400, 400}, {1.7, 1.0, 0, 0},  // farther than the band
+      {1.1, 1.0, 0, 0},  // so near the edge that it might be a kick after all: never
+  };
+  for (const Case& c : cases) {
+    BrainOptions options;
+    options.missed_kick_chance = c.chance;
+    Brain brain(9, false, 3, options);
+    int kicks = 0;
+    for (int cycle = 1; cycle <= 400; ++cycle) {
+      brain.observe(
+          makeView("play_on", {c.ball_distance, 0.0}, {{9, {0, 0}}, {5, {-20, 0}}}, {}, cycle));
+      kicks += brain.decide(TypeTable()).kind == Command::KICK;
+    }
+    EXPECT_GE(kicks, c.least) << c.ball_distance << " " << c.chance;
+    EXPECT_LE(kicks, c.most) << c.ball_distance << " " << c.chance;
+  }
+}
+
+// Whether a kick from `from` in direction `deg` (global, own coordinates) would cross a goal
+// line between the posts within `reach` metres.
+bool headsForAGoal(Vec2 from, double deg, double reach) {
+  constexpr double GOAL_HALF_WIDTH = 7.01 + 0.085;
+  const Vec2 d = Vec2::polar(1.0, deg);
+  for (const double goal_x : {-PITCH_HALF_LENGTH, PITCH_HALF_LENGTH}) {
+    if (std::fabs(d.x) < 1e-9) {
+      continue;
+    }
+    const double t = (goal_x - from.x) / d.x;
+    if (t > 0.0 && t <= reach && std::fabs(from.y + t * d.y) < GOAL_HALF_WIDTH) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(BrainTest, WithoutShootingNoKickHeadsForAGoal) {
+  // Every kick in play and at set plays, from all over the pitch, with the kick's own noise;
+  // a full-power kick carries the ball about 45 metres.
+  int kicks = 0;
+  int towards_goal = 0;
+  for (const bool no_shooting : {true, false}) {
+    for (double x = -50.0; x <= 50.0; x += 5.0) {
+      for (double y = -33.0; y <= 33.0; y += 6.0) {
+        for (const char* mode : {"play_on", "kick_in_l", "corner_kick_l", "free_kick_l"}) {
+          BrainOptions options;
+          options.no_shooting = no_shooting;
+          Brain brain(9, false, static_cast<std::uint32_t>(1000 + x * 7 + y), options);
+          const Vec2 me{x - 0.5, y};
+          Command c;
+          for (long t = 1; t <= 4 && c.kind != Command::KICK; ++t) {
+            brain.observe(makeView(mode, {x, y}, {{9, me}, {5, {x - 30, -y}}}, {}, t));
+            c = brain.decide(TypeTable());
+          }
+          ASSERT_EQ(c.kind, Command::KICK) << mode << " " << x << " " << y;
+          const bool heads = headsForAGoal({x, y}, c.b, 50.0);
+          if (no_shooting) {
+            ++kicks;
+            EXPECT_FALSE(heads) << mode << " from " << x << " " << y << " at " << c.b;
+          } else {
+            towards_goal += heads;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(kicks, 1000);
+  EXPECT_GT(towards_goal, 50);  // the test would see it: shots are common otherwise
+}
+
+TEST(BrainTest, InTheShootOutOnlyTheTakerPlaysAndTheDefendingGoalieCatches) {
+  EXPECT_EQ(Brain::shootOutTaker(1), 11);
+  EXPECT_EQ(Brain::shootOutTaker(10), 2);
+  EXPECT_EQ(Brain::shootOutTaker(11), 11);
+  const TypeTable types;
+  // Our first kick (we play left): the ball on its spot 42.5 m before the goal at +52.5.
+  const Vec2 spot{10, 0};
+  const std::vector<Placed> own = {{1, {53, -25}}, {7, {8, 3}}, {11, {8.5, 0}}};
+  Brain taker(11, false, 1);
+  Brain other(7, false, 1);
+  for (long t = 300; t < 305; ++t) {
+    const WorldView setup = makeView("penalty_setup_l", spot, own, {}, t);
+    taker.observe(setup);
+    other.observe(setup);
+    const Command c = taker.decide(types);
+    EXPECT_NE(c.kind, Command::KICK);  // a kick before ready is a foul
+    EXPECT_EQ(other.decide(types).kind, Command::NONE);
+  }
+  const std::vector<Placed> at_ball = {{1, {53, -25}}, {7, {8, 3}}, {11, {9.5, 0}}};
+  taker.observe(makeView("penalty_ready_l", spot, at_ball, {}, 306));
+  const Command first = taker.decide(types);
+  ASSERT_EQ(first.kind, Command::KICK);
+  EXPECT_LT(first.a, 60.0);  // far from the goal: played on, not shot
+  EXPECT_LT(std::fabs(first.b), 10.0);
+  taker.observe(makeView("penalty_taken_l", {35, 0}, {{11, {34.5, 0}}}, {}, 330));
+  const Command shot = taker.decide(types);
+  ASSERT_EQ(shot.kind, Command::KICK);
+  EXPECT_EQ(shot.a, Brain::MAX_DASH_POWER);
+  // Their kick: our goalie waits until it is taken, then catches a ball within reach in the
+  // penalty area of the goal the kick is at.
+  Brain goalie(1, true, 1);
+  goalie.observe(makeView("penalty_setup_r", spot, {{1, {47, 0}}}, {}, 400));
+  EXPECT_EQ(goalie.decide(types).kind, Command::NONE);
+  goalie.observe(makeView("penalty_ready_r", spot, {{1, {47, 0}}}, {}, 430));
+  EXPECT_EQ(goalie.decide(types).kind, Command::NONE);
+  goalie.observe(makeView("penalty_taken_r", {46.2, 0.3}, {{1, {47, 0}}}, {}, 440));
+  EXPECT_EQ(goalie.decide(types).kind, Command::CATCH);
+  Brain field(5, false, 1);
+  field.observe(makeView("penalty_taken_r", {46, 0.5}, {{5, {46.5, 0}}}, {}, 440));
+  EXPECT_EQ(field.decide(types).kind, Command::NONE);
+}
+
 }  // namespace
 }  // namespace practice_team

@@ -79,6 +79,19 @@ TEST(OptionsTest, ReadsValuesInBothFormsAndKeepsDefaults) {
   EXPECT_EQ(o.host, "127.0.0.1");
   EXPECT_EQ(o.coach_port, 6002);
   EXPECT_EQ(o.version, 14);
+  EXPECT_FALSE(o.tiring);
+  EXPECT_FALSE(o.no_shooting);
+  EXPECT_EQ(o.say_period, 10);
+
+  Options behaviour;
+  ASSERT_TRUE(parse(
+      {"--team", "T", "--tiring", "--no-shooting", "--say-period", "0", "--missed-kick-chance=0.5"},
+      &behaviour, &error))
+      << error;
+  EXPECT_TRUE(behaviour.tiring);
+  EXPECT_TRUE(behaviour.no_shooting);
+  EXPECT_EQ(behaviour.say_period, 0);
+  EXPECT_DOUBLE_EQ(behaviour.missed_kick_chance, 0.5);
 
   Options help;
   EXPECT_TRUE(parse({"--help"}, &help, &error));  // --team is not needed for --help
@@ -112,6 +125,9 @@ TEST(OptionsTest, RefusesBadArguments) {
       {"--team", "has space"},         // not a team name
       {"--team", "SIXTEEN_CHARS_XX"},  // too long for the server
       {"--team", "T", "--help=yes"},   // no value taken
+      {"--team", "T", "--tiring=1"},   // no value taken
+      {"--team", "T", "--say-period", "-1"},
+      {"--team", "T", "--missed-kick-chance", "1.5"},
       {"--team", "T", "positional"},
   };
   for (const auto& args : bad) {

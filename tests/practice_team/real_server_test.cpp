@@ -104,10 +104,11 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
       << lumo_test::readWholeFile(left_dir.file("stderr.txt"));
   const std::string plan = "before_kick_off:4=11,3=12;stoppage@" +
                            std::to_string(PLANNED_STOPPAGE) + ":7=16,2=10;half_time:6=13";
-  lumo_test::ProgramRun right(program,
-                              {"--team", "RIGHT_T", "--port", port, "--coach-port",
-                               std::to_string(ports.online_coach), "--seed", "4", "--coach-plan", plan},
-                              right_dir.path());
+  lumo_test::ProgramRun right(
+      program,
+      {"--team", "RIGHT_T", "--port", port, "--coach-port", std::to_string(ports.online_coach),
+       "--seed", "4", "--coach-plan", plan},
+      right_dir.path());
   const lumo_test::ProgramResult l = left.wait();
   const lumo_test::ProgramResult r = right.wait();
   EXPECT_EQ(server.wait(30000), 0) << lumo_test::readWholeFile(d + "/server.err");

@@ -119,7 +119,12 @@ TEST(TeamRunnerTest, RegistersInOrderAnswersThinksAndSaysByeAtTimeOver) {
         EXPECT_EQ(first.rfind("(move ", 0), 0u) << unum << " " << first;
       }
       if (first != "(done)") {
-        EXPECT_EQ(s->server.receive(unum), "(done)") << unum;
+        // A player may say its stamina after its command.
+        std::string next = s->server.receive(unum);
+        if (next.rfind("(say \"", 0) == 0) {
+          next = s->server.receive(unum);
+        }
+        EXPECT_EQ(next, "(done)") << unum;
       }
     }
   }

@@ -98,6 +98,13 @@ inline std::string goaliesView(long cycle) {
          "0 0) ((p \"RIVAL\" 1 goalie) 50 0 0 0 180 0))";
 }
 
+// The same view in the grammar of protocol 6.
+inline std::string goaliesViewV6(long cycle) {
+  return "(see_global " + std::to_string(cycle) +
+         " ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 0 0 0 0) ((player DRAVIN_base 1 goalie) "
+         "-50 0 0 0 0 0) ((player RIVAL 1 goalie) 50 0 0 0 180 0))";
+}
+
 }  // namespace lumo_test
 
 #endif

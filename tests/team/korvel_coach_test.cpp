@@ -18,19 +18,17 @@
 #include "lumo/audio/audio_codec.h"
 #include "lumo/client/basic_client.h"
 #include "lumo/params/player_param.h"
-#include "lumo/params/player_type.h"
 #include "lumo/params/server_param.h"
 #include "tests/support/coach_fixtures.h"
 #include "tests/support/coach_session.h"
 #include "tests/support/json_value.h"
 #include "tests/support/offline_replay.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/parameters.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
-using lumo::PlayerType;
-using lumo::PlayerTypeSet;
 using Messages = std::vector<std::string>;
 
 class TeamCoach : public KorvelCoach {
@@ -48,6 +46,12 @@ class TeamCoach : public KorvelCoach {
 };
 
 using Session = lumo_test::CoachSession<TeamCoach>;
+
+// Every test leaves the process-wide parameter sets as it found them at start.
+class KorvelCoachTest : public testing::Test {
+ protected:
+  void TearDown() override { lumo_test::resetParameters(); }
+};
 
 const char* const TRANSCRIPT = "game14_left_v14.ocl";
 
@@ -83,20 +87,27 @@ void startGame(Session& s) {
   s.sent();
 }
 
-// The types of the set 0 .. player_types - 1, once each.
-std::vector<const PlayerType*> allTypes() {
-  std::vector<const PlayerType*> types;
-  for (int id = 0; id < lumo::PlayerParam::instance().playerTypes(); ++id) {
-    types.push_back(PlayerTypeSet::instance().get(id));
-  }
-  return types;
-}
+// The first substitution of the real game's 18 types (pt_max 1, no extra default type), worked
+// out by hand from the rule over the type table the coach prints (id, real top speed, dashes to
+// reach it, stamina cost):
+//    0 1.000 6 55.0 |  4 0.938 6 54.3 | 11 0.921 7 55.2 |  3 0.917 6 56.5 |  9 0.892 5 55.3
+//   12 0.873 5 57.7 | 13 0.868 5 52.4 | 16 0.850 5 52.5 | 15 0.841 5 52.8 |  1 0.814 6 49.0
+//   14 0.812 5 56.7 | 17 0.810 5 55.0 | 10 0.808 5 51.7 |  7 0.782 4 52.3 |  8 0.772 4 56.4
+//    2 0.762 5 48.7 |  6 0.759 5 49.0 |  5 0.757 5 50.2
+// The goalie's 0 leaves the list. Each pick scans the types within 0.01 of the current choice:
+// 4 (3 is 0.021 slower); 3 (11, within 0.005, needs more dashes); 11; 9; 13 (as quick as 12,
+// cheaper); 12; 16 (15 as quick, dearer); 15; 10 (the cheapest of 14, 17, 10, which are as
+// quick as each other and quicker than 1); 17 (cheaper than 14).
+const std::vector<int> FIRST_SUBSTITUTION_TYPES = {4, 3, 11, 9, 13, 12, 16, 15, 10, 17};
+// The available types before any change: the same list with the default type 0, the fastest,
+// in front.
+const std::vector<int> LATE_SUBSTITUTION_TYPES = {0, 4, 3};
 
 std::string change(int unum, int type) {
   return "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")";
 }
 
-TEST(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
+TEST_F(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
   Session s;
   startGame(s);
   const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
@@ -114,7 +125,7 @@ TEST(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
   EXPECT_EQ(s.sent(), Messages{"(done)"});
 }
 
-TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
+TEST_F(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
   const struct {
     const char* version;
     bool goalie_changed;
@@ -142,8 +153,6 @@ TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
     }
 
     // One entry of type 0 is the goalie's; the others go to 11, 10, ..., 2 in the rule's order.
-    std::vector<const PlayerType*> candidates = allTypes();
-    candidates.erase(candidates.begin());
     Messages expected;
     if (c.goalie_changed) {
       expected.push_back(change(1, 0));
@@ -153,8 +162,7 @@ TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
       lines << "DRAVIN_base coach: change player 1 to type 0\n";
     }
     for (int unum = 11; unum >= 2; --unum) {
-      const int type = s.agent().getFastestType(candidates);
-      ASSERT_NE(type, 0);  // pt_max 1: the only 0 went to the goalie
+      const int type = FIRST_SUBSTITUTION_TYPES[11 - unum];
       expected.push_back(change(unum, type));
       lines << "DRAVIN_base coach: change player " << unum << " to type " << type << "\n";
     }
@@ -163,7 +171,7 @@ TEST(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {
   }
 }
 
-TEST(KorvelCoachTest, MissingTeammateIsSkippedAndItsTypeGoesToTheNext) {
+TEST_F(KorvelCoachTest, MissingTeammateIsSkippedAndItsTypeGoesToTheNext) {
   Session s;
   startGame(s);
   s.deliver({view(0, {7})});
@@ -176,16 +184,17 @@ TEST(KorvelCoachTest, MissingTeammateIsSkippedAndItsTypeGoesToTheNext) {
             std::string::npos)
       << err;
 
-  std::vector<const PlayerType*> candidates = allTypes();
-  candidates.erase(candidates.begin());
+  // Number 7's turn is skipped: it takes nothing, and every later number gets the type of the
+  // number before it.
   Messages expected = {change(1, 0)};
+  int pick = 0;
   for (int unum : {11, 10, 9, 8, 6, 5, 4, 3, 2}) {
-    expected.push_back(change(unum, s.agent().getFastestType(candidates)));
+    expected.push_back(change(unum, FIRST_SUBSTITUTION_TYPES[pick++]));
   }
   EXPECT_EQ(s.sent(), expected);
 }
 
-TEST(KorvelCoachTest, FastestTypeRule) {
+TEST_F(KorvelCoachTest, FastestTypeRule) {
   // Candidates as (id, real speed max, cycles to reach it, stamina cost).
   const struct {
     const char* name;
@@ -225,7 +234,7 @@ TEST(KorvelCoachTest, FastestTypeRule) {
   }
 }
 
-TEST(KorvelCoachTest, FastestTypeRuleSurvivesNonTransitiveOrders) {
+TEST_F(KorvelCoachTest, FastestTypeRuleSurvivesNonTransitiveOrders) {
   // Speeds in steps just below 0.005 make "about equal" chain across the whole list, with reach
   // times that contradict the speed order: no strict weak ordering exists.
   std::vector<TypeSpeed> candidates;
@@ -259,7 +268,7 @@ RecoveryReport recoveryReport(double drop) {
   return {c, os.str()};
 }
 
-TEST(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
+TEST_F(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
   const struct {
     const char* name;
     long cycle;
@@ -297,21 +306,213 @@ TEST(KorvelCoachTest, TiredPlayersAreReplacedLateWhilePlayIsStopped) {
     }
 
     // The rule's choices from the available types, in the order of the tired numbers.
-    std::vector<const PlayerType*> candidates;
-    for (int id : s.agent().world().availablePlayerTypeId()) {
-      candidates.push_back(PlayerTypeSet::instance().get(id));
-    }
     Messages expected;
-    for (int unum : c.replaced) {
-      expected.push_back(change(unum, s.agent().getFastestType(candidates)));
+    for (std::size_t i = 0; i < c.replaced.size(); ++i) {
+      expected.push_back(change(c.replaced[i], LATE_SUBSTITUTION_TYPES[i]));
     }
     expected.push_back("(done)");
     EXPECT_EQ(s.sent(), expected);
   }
-  lumo::ServerParam::instance().parse("(server_param (half_time 30)(recover_min 0.5))", 14.0);
 }
 
-TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
+// On the real simulator the players answer the same "(think)" as the coach: what they say of
+// their recovery arrives after the coach's decision of that step, and is taken at the next.
+TEST_F(KorvelCoachTest, ARecoveryHeardAfterTheDecisionOfItsStepCountsAtTheNext) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                 report.recover_min + "))",
+             "(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+  EXPECT_EQ(s.sent(), Messages{"(done)"});
+  s.deliver({std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")",
+             view(4001), "(think)"});
+  EXPECT_EQ(s.sent(), (Messages{change(5, LATE_SUBSTITUTION_TYPES[0]), "(done)"}));
+}
+
+// A tired player replaced at a stoppage over a network that loses, repeats and reorders the
+// server's answers: the change is booked once by whichever confirmation arrives first, and a
+// request is neither repeated while in flight nor after a refusal until what the refusal
+// depends on has changed.
+TEST_F(KorvelCoachTest, ATiredPlayersChangeIsAskedForOnceUnderLossAndReordering) {
+  // "@ok" and "@notice" stand for the reply and the notice of the change of player 5 to the
+  // first choice, "@next" for the view of the next cycle and "(think)" (the kick-in goes on:
+  // the server's clock runs), "@stoppage" for another stoppage at the next cycle; in the
+  // expectations "T" is the first choice and "T2" the second one.
+  const Messages decide = {"@next"};
+  const Messages next_stoppage = {"@stoppage"};
+  const struct {
+    const char* name;
+    std::vector<Messages> steps;  // each delivered at once, after the first request
+    Messages expected;            // the change requests of the steps
+    bool booked;                  // player 5 has the first choice and one substitution counted
+  } cases[] = {
+      {"the reply, the notice lost", {decide, {"@ok"}, decide, decide}, {}, true},
+      {"the notice, then the reply", {{"@notice"}, decide, {"@ok"}, decide}, {}, true},
+      {"reply, notice and a repeat of each",
+       {{"@ok", "@notice", "@notice", "@ok"}, decide},
+       {},
+       true},
+      {"reordered: (think), reply, (think)", {{"(think)"}, {"@ok"}, {"(think)"}, decide}, {}, true},
+      {"no type of that kind left",
+       {{"(warning no_left_of_that_type)"}, decide, decide},
+       {"T2"},
+       false},
+      {"refused during play",
+       {{"(warning cannot_sub_while_playon)"}, decide, decide, next_stoppage},
+       {"T"},
+       false},
+      {"no substitutions left",
+       {{"(warning no_subs_left)"}, decide, decide, next_stoppage},
+       {},
+       false},
+      {"nothing comes back",
+       {decide, decide, decide, decide, decide, decide, decide, decide, decide, decide},
+       {"T"},
+       false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Session s;
+    startGame(s);
+    const RecoveryReport report = recoveryReport(0.003);
+    const Messages start = {
+        "(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+            report.recover_min + "))",
+        "(hear 4000 referee kick_in_l)", view(4000),
+        std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")", "(think)"};
+    {
+      const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+      s.deliver(start);
+    }
+    // The rule's first and second choices from the types left after the first substitution.
+    const int first = LATE_SUBSTITUTION_TYPES[0];
+    const int second = LATE_SUBSTITUTION_TYPES[1];
+    ASSERT_EQ(s.sent(), (Messages{change(5, first), "(done)"}));
+
+    Messages sent;
+    long cycle = 4000;
+    for (const Messages& step : k.steps) {
+      Messages messages;
+      for (const std::string& m : step) {
+        if (m == "@next") {
+          messages.insert(messages.end(), {view(++cycle), "(think)"});
+        } else if (m == "@stoppage") {
+          ++cycle;
+          messages.insert(
+              messages.end(),
+              {"(hear " + std::to_string(cycle) + " referee free_kick_l)", view(cycle), "(think)"});
+        } else if (m == "@ok") {
+          messages.push_back("(ok change_player_type 5 " + std::to_string(first) + ")");
+        } else if (m == "@notice") {
+          messages.push_back(change(5, first));
+        } else {
+          messages.push_back(m);
+        }
+      }
+      const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+      s.deliver(messages);
+      for (const std::string& m : s.sent()) {
+        if (m != "(done)") {
+          sent.push_back(m);
+        }
+      }
+    }
+    Messages expected;
+    for (const std::string& e : k.expected) {
+      expected.push_back(change(5, e == "T" ? first : second));
+    }
+    EXPECT_EQ(sent, expected);
+    if (k.booked) {
+      EXPECT_EQ(s.agent().world().playerTypeId(lumo::LEFT, 5), first);
+      EXPECT_EQ(s.agent().world().substituteCountLeft(), 1);
+    }
+  }
+}
+
+// Changes asked for and not answered yet count against subs_max: at the next decision the
+// other tired players wait.
+TEST_F(KorvelCoachTest, ChangesInFlightCountAgainstTheSubstitutionLimit) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  Messages messages = {
+      "(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+          report.recover_min + "))",
+      "(hear 4000 referee kick_in_l)", view(4000)};
+  for (int unum = 2; unum <= 6; ++unum) {
+    messages.push_back("(hear 4000 (p \"DRAVIN_base\" " + std::to_string(unum) + ") \"r" +
+                       report.rate_char + "\")");
+  }
+  messages.push_back("(think)");
+  const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver(messages);
+  EXPECT_EQ(s.sent().size(), 4u) << "three changes (subs_max) and (done)";
+  s.deliver({view(4001), "(think)"});
+  s.deliver({view(4002), "(think)"});
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)"}));
+}
+
+// A view that does not parse is dropped whole: the players and what they said of their
+// recovery survive it, and the tired player is still replaced at the next stoppage.
+TEST_F(KorvelCoachTest, AGarbledViewCostsNothingButItself) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  std::string garbled = view(3999);
+  const std::string ball = "((b) 0 0 0 0)";
+  garbled.replace(garbled.find(ball), ball.size(), "((b) 0 0 0)");
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                   report.recover_min + "))",
+               "(hear 3998 referee play_on)", view(3998),
+               std::string("(hear 3998 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")",
+               "(think)"});
+  }
+  const lumo::GlobalPlayerObject* five = s.agent().world().teammate(5);
+  ASSERT_NE(five, nullptr);
+  ASSERT_NEAR(five->recovery(), 0.997, 1e-9);
+
+  lumo_test::OutputCapture err(lumo_test::OutputCapture::BOTH);
+  s.deliver({garbled, "(think)"});
+  err.stop();
+  EXPECT_NE(err.err().find("invalide message(2)"), std::string::npos) << err.err();
+  EXPECT_EQ(s.agent().world().teammates().size(), 11u);
+  ASSERT_NE(s.agent().world().teammate(5), nullptr);
+  EXPECT_NEAR(s.agent().world().teammate(5)->recovery(), 0.997, 1e-9);
+
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+  }
+  EXPECT_EQ(s.sent(),
+            (Messages{"(done)", "(done)", change(5, LATE_SUBSTITUTION_TYPES[0]), "(done)"}));
+}
+
+// What a player said before his change of type, overtaken on the way by the change, does not
+// make the fresh player look tired (and replaced again).
+TEST_F(KorvelCoachTest, ALateSayDoesNotMakeAFreshPlayerTired) {
+  Session s;
+  startGame(s);
+  const RecoveryReport report = recoveryReport(0.003);
+  const std::string say =
+      std::string("(hear 4000 (p \"DRAVIN_base\" 5) \"r") + report.rate_char + "\")";
+  {
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    s.deliver({"(server_param (half_time 300)(nr_normal_halfs 2)(recover_init 1)(recover_min " +
+                   report.recover_min + "))",
+               "(hear 4000 referee kick_in_l)", view(4000), "(think)"});
+    s.deliver({view(4001), change(5, 3), "(think)"});
+    s.deliver({view(4002), say, "(think)"});
+  }
+  ASSERT_NE(s.agent().world().teammate(5), nullptr);
+  EXPECT_DOUBLE_EQ(s.agent().world().teammate(5)->recovery(), 1.0);
+  EXPECT_EQ(s.sent(), (Messages{"(done)", "(done)", "(done)"}));
+}
+
+TEST_F(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
   Session s;
   startGame(s);
   s.deliver({view(0), "(hear 0 referee kick_off_l)", view(1), "(hear 1 referee kick_in_l)",
@@ -329,7 +530,7 @@ TEST(KorvelCoachTest, SubstitutionLimitIsKeptAfterKickOff) {
   EXPECT_TRUE(s.sent().empty());
 }
 
-TEST(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
+TEST_F(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
   Session s;
   startGame(s);
   s.deliver({view(0), "(change_player_type 2 3)"});  // before kick-off: no substitution counted
@@ -346,7 +547,7 @@ TEST(KorvelCoachTest, OnlyAvailableTypesAreRequested) {
 
 // With allow_mult_default_type on the available types hold no copy of the default type; the
 // coach's own choice of it must still go out (it used to be refused with an error line).
-TEST(KorvelCoachTest, TheDefaultTypeIsNotRefusedWhileAnyNumberMayKeepIt) {
+TEST_F(KorvelCoachTest, TheDefaultTypeIsNotRefusedWhileAnyNumberMayKeepIt) {
   Session s;
   startGame(s);
   s.deliver({"(player_param (allow_mult_default_type 1)(pt_max 2)(player_types 18))", view(0)});
@@ -363,7 +564,7 @@ TEST(KorvelCoachTest, TheDefaultTypeIsNotRefusedWhileAnyNumberMayKeepIt) {
   EXPECT_EQ(s.sent(), (Messages{change(5, 0), change(6, 0)}));
 }
 
-TEST(KorvelCoachTest, ARefusedCommandOrAnnouncementIsNotReportedAsDone) {
+TEST_F(KorvelCoachTest, ARefusedCommandOrAnnouncementIsNotReportedAsDone) {
   Session s;
   startGame(s);
   s.deliver({view(0)});
@@ -394,7 +595,7 @@ TEST(KorvelCoachTest, ARefusedCommandOrAnnouncementIsNotReportedAsDone) {
   EXPECT_EQ(s.sent(), Messages{"(say (freeform \"" + text + "\"))"});
 }
 
-TEST(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
+TEST_F(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
   Session s;
   startGame(s);
   s.deliver({view(0)});
@@ -421,7 +622,7 @@ TEST(KorvelCoachTest, OpponentTypesAreAnnouncedOncePerChange) {
                      "(9 12)(10 0)(11 0))\"))"});
 }
 
-TEST(KorvelCoachTest, NoAnnouncementWithoutFreeform) {
+TEST_F(KorvelCoachTest, NoAnnouncementWithoutFreeform) {
   Session s({"--use_freeform", "off"});
   startGame(s);
   s.deliver({view(0)});
@@ -430,7 +631,7 @@ TEST(KorvelCoachTest, NoAnnouncementWithoutFreeform) {
   EXPECT_TRUE(s.sent().empty());
 }
 
-TEST(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
+TEST_F(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
   Session s({"--use_team_graphic", "on", "--max_team_graphic_per_cycle", "32"});
   ASSERT_EQ(s.agent().teamGraphic().tiles().size(), 64u);
   EXPECT_TRUE(s.agent().teamGraphic().isValid());
@@ -483,7 +684,7 @@ TEST(KorvelCoachTest, LogoTilesAreSentUntilAcknowledged) {
   EXPECT_EQ(s.sent(), Messages{"(done)"});
 }
 
-TEST(KorvelCoachTest, LogoFromAFileOrNone) {
+TEST_F(KorvelCoachTest, LogoFromAFileOrNone) {
   const lumo_test::ScratchDir scratch;
   const std::string& dir = scratch.path();
   std::ofstream xpm(dir + "/logo.xpm");
@@ -593,7 +794,7 @@ class ReplayCoach : public KorvelCoach {
   int M_lines_read = 0;
 };
 
-TEST(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
+TEST_F(KorvelCoachTest, ReplayAnnouncesOnlyTheOpponentsTrueTypes) {
   const std::vector<TruthChange> changes = rightSideChanges();
   ASSERT_EQ(changes.size(), 13u);
 

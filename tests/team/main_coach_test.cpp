@@ -10,13 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "lumo/params/player_param.h"
-#include "lumo/params/player_type.h"
-#include "lumo/params/server_param.h"
-#include "team/korvel_coach.h"
 #include "tests/support/loopback_udp.h"
 #include "tests/support/offline_replay.h"
-#include "tests/support/parameters.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_data.h"
@@ -178,16 +173,6 @@ TEST_F(RegisteredProgramTest, GameOverSaysGoodbyeOnceAndExitsZero) {
   EXPECT_FALSE(server.dedicated().hasPending());
 }
 
-// The 18 player types of the real game, as the program reads them from the transcript.
-std::vector<const lumo::PlayerType*> game14Types() {
-  lumo_test::applyParameterMessages(lumo_test::readDataLines(TRANSCRIPT));
-  std::vector<const lumo::PlayerType*> types;
-  for (int id = 0; id < lumo::PlayerParam::instance().playerTypes(); ++id) {
-    types.push_back(lumo::PlayerTypeSet::instance().get(id));
-  }
-  return types;
-}
-
 TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
   const ReplayResult r =
       OfflineReplay::ofDataFile(TRANSCRIPT)
@@ -206,16 +191,11 @@ TEST(MainCoachTest, ReplayOfTheRealGameRunsToTheEndWithTheFirstSubstitution) {
     }
   }
 
-  // The types the rule gives one after the other: all 18 once (pt_max 1), less one 0.
-  std::vector<const lumo::PlayerType*> candidates = game14Types();
-  ASSERT_EQ(candidates.size(), 18u);
-  candidates.erase(candidates.begin());
-  KorvelCoach rule;
-  ASSERT_EQ(type_of.size(), 11u);
-  EXPECT_EQ(type_of[1], 0);
-  for (int unum = 11; unum >= 2; --unum) {
-    EXPECT_EQ(type_of[unum], rule.getFastestType(candidates)) << "player " << unum;
-  }
+  // The types the rule gives one after the other over the game's 18 types (pt_max 1), less the
+  // goalie's 0, worked out by hand as in korvel_coach_test.cpp.
+  const std::map<int, int> expected = {{1, 0},  {11, 4}, {10, 3}, {9, 11}, {8, 9}, {7, 13},
+                                       {6, 12}, {5, 16}, {4, 15}, {3, 10}, {2, 17}};
+  EXPECT_EQ(type_of, expected);
 
   // The debug log holds the cycle separators and the agent's trace; the debug-client file one
   // entry per running cycle, in order.

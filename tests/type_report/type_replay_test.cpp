@@ -1,8 +1,12 @@
 #include "tools/type_report/type_replay.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -160,6 +164,60 @@ TEST(TypeReplayTest, TeamCoachNeverAnnouncesAWrongType) {
   ASSERT_TRUE(a.ok);
   EXPECT_GT(a.claims, 0);
   EXPECT_EQ(a.claims, a.wrong);
+}
+
+// The game with the notice of opponent 7's change at cycle 104 (to type 16, from 4) taken out of
+// the coach's log, as if its datagram had been lost: the coach goes on believing 4 until the
+// player's motion rules it out, withdraws it, and its next announcement names -1 or 16 for
+// the player; only the announcements of the few cycles before the withdrawal named 4.
+TEST(TypeReplayTest, AnnouncementsAfterAChangeNeverHeardOfTurnRight) {
+  const std::string coach = std::string(LUMO_BINARY_DIR) + "/korvel_coach";
+  const GameFiles& game = GAMES[0];
+  ASSERT_EQ("game14 left", game.name);
+  char dir_template[] = "/tmp/type_replay_test_XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(dir_template));
+  const std::string log = std::string(dir_template) + "/lost_notice.ocl";
+  {
+    std::ifstream in(game.log);
+    std::ofstream out(log);
+    std::string line;
+    std::size_t n = 0;
+    while (std::getline(in, line)) {
+      if (++n != 441) {
+        out << line << '\n';
+      } else {
+        ASSERT_EQ("(change_player_type 7)", line);
+      }
+    }
+  }
+  const std::unique_ptr<type_report::TypeTruth> truth = type_report::readTruth(game.truth);
+  ASSERT_TRUE(truth);
+  ASSERT_EQ(16, truth->typeAt('r', 7, 110));
+  const type_report::AnnouncementOutcome a =
+      type_report::announcedByCoach(coach, log, game.version, *truth, true);
+  std::remove(log.c_str());
+  ::rmdir(dir_template);
+  ASSERT_TRUE(a.ok);
+  long last_wrong = -1;
+  for (const std::string& line : a.wrong_detail) {
+    long cycle = -1;
+    ASSERT_NE(std::string::npos, line.find("(7 4)")) << line;
+    ASSERT_EQ(1, std::sscanf(line.c_str() + line.find(" coach: [") + 9, "%ld", &cycle)) << line;
+    EXPECT_LE(cycle, 104 + 10) << line;
+    last_wrong = std::max(last_wrong, cycle);
+  }
+  bool told = false;
+  for (const std::string& line : a.lines) {
+    long cycle = -1;
+    std::sscanf(line.c_str() + line.find(" coach: [") + 9, "%ld", &cycle);
+    if (cycle > std::max(104L, last_wrong) && cycle < 300 && !told) {
+      told = true;
+      EXPECT_TRUE(line.find("(7 -1)") != std::string::npos ||
+                  line.find("(7 16)") != std::string::npos)
+          << line;
+    }
+  }
+  EXPECT_TRUE(told);
 }
 
 }  // namespace

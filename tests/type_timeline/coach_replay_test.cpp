@@ -66,7 +66,7 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
     EXPECT_EQ(events.analyses[1].label, "new");
   }
   // Every determination of either analysis is the true type at its cycle, and the present
-  // analyzer's first one is opponent 4 as type 11 at cycle 52.
+  // analyzer's first one is opponent 3 as type 12 at cycle 25.
   game_log::TruthFile truth;
   ASSERT_TRUE(game_log::readTruthJsonFile(std::string(LUMO_TEST_DATA_DIR) + "/game14_truth.json",
                                           &truth, &error))
@@ -79,9 +79,9 @@ TEST(CoachReplayTest, ReplaysARealGameThroughTheBuiltCoach) {
     }
   }
   const Determination& first = events.analyses[0].determinations.front();
-  EXPECT_EQ(first.cycle, 52);
-  EXPECT_EQ(first.unum, 4);
-  EXPECT_EQ(first.type, 11);
+  EXPECT_EQ(first.cycle, 25);
+  EXPECT_EQ(first.unum, 3);
+  EXPECT_EQ(first.type, 12);
   // Every type announced is the true one, or the one the player had until a change in that
   // very cycle (raced); -1 names none.
   ASSERT_FALSE(events.announcements.empty());

@@ -191,7 +191,7 @@ TEST_F(GlobalVisualSensorTest, OneTeamOnlyIsTakenAsLeftAndNamesTheLeftTeam) {
   EXPECT_EQ("", M_sensor.teamNameRight());
 }
 
-TEST_F(GlobalVisualSensorTest, ThirdTeamReportsErrorFourAndKeepsTheFirstTwo) {
+TEST_F(GlobalVisualSensorTest, ThirdTeamReportsErrorFourAndDropsTheView) {
   const std::string msg =
       "(see_global 1 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0) "
       "((p \"A\" 2) 1 1 0 0 0 0) ((p \"BB\" 3) 2 2 0 0 0 0) ((p \"CCC\" 4) 3 3 0 0 0 0) "
@@ -200,32 +200,34 @@ TEST_F(GlobalVisualSensorTest, ThirdTeamReportsErrorFourAndKeepsTheFirstTwo) {
   EXPECT_THAT(errors, MatchesRegex("global_visual_sensor [0-9]+\\*\\*\\*ERROR\\*\\*\\* "
                                    "invalide message\\(4\\) \\[\\(\\(p \"CCC\" 4\\) 3 3 0 0 0 0\\) "
                                    "\\(\\(p \"A\" 5\\) 4 4 0 0 0 0\\)\\)\\]\n"));
-  ASSERT_EQ(2u, M_sensor.players().size());
-  EXPECT_EQ(RIGHT, M_sensor.players()[1].side());
-  EXPECT_EQ("A", M_sensor.teamNameLeft());
-  EXPECT_EQ("BB", M_sensor.teamNameRight());
+  EXPECT_TRUE(M_sensor.players().empty());
+  EXPECT_EQ(GameTime(-1, 0), M_sensor.time()) << "no view was taken";
+  EXPECT_EQ("", M_sensor.teamNameLeft());
+  EXPECT_EQ("", M_sensor.teamNameRight());
 }
 
-TEST_F(GlobalVisualSensorTest, BallWithThreeNumbersReportsErrorTwoAndKeepsTheOldBall) {
+TEST_F(GlobalVisualSensorTest, BallWithThreeNumbersReportsErrorTwoAndKeepsTheLastView) {
   ASSERT_EQ("", parse(lumo_test::makeView(1, 5, 6, 0.5, 0.25, {{'l', 2, 0, 0, 0, 0, 0, 0, ""}})));
   const std::string msg =
       "(see_global 2 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 1 2 3) ((p \"NEW\" 2) 1 1 0 0 0 0))";
   GlobalVisualSensor fresh;
   testing::internal::CaptureStderr();
-  fresh.parse(msg.c_str(), 14.0, GameTime(2, 0));
-  M_sensor.parse(msg.c_str(), 14.0, GameTime(2, 0));
+  EXPECT_FALSE(fresh.parse(msg.c_str(), 14.0, GameTime(2, 0)));
+  EXPECT_FALSE(M_sensor.parse(msg.c_str(), 14.0, GameTime(2, 0)));
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_THAT(errors, ContainsRegex("^global_visual_sensor [0-9]+\\*\\*\\*ERROR\\*\\*\\* invalide "
                                     "message\\(2\\)  \\(\\(b\\) 1 2 3\\) \\(\\(p \"NEW\" 2\\) 1 1 "
                                     "0 0 0 0\\)\\)\\]\n"));
-  EXPECT_TRUE(M_sensor.players().empty());
-  EXPECT_EQ(GameTime(2, 0), M_sensor.time());
+  ASSERT_EQ(1u, M_sensor.players().size()) << "the last good view stays whole";
+  EXPECT_EQ(2, M_sensor.players()[0].unum());
+  EXPECT_EQ(GameTime(1, 0), M_sensor.time());
   EXPECT_DOUBLE_EQ(5.0, M_sensor.ballPos().x);
   EXPECT_DOUBLE_EQ(0.25, M_sensor.ballVel().y);
-  EXPECT_EQ("", fresh.teamNameLeft()) << "no names are learnt after error 2";
+  EXPECT_EQ("", fresh.teamNameLeft()) << "no names are learnt from a faulty view";
+  EXPECT_TRUE(fresh.players().empty());
 }
 
-TEST_F(GlobalVisualSensorTest, HeadAndNumberErrorsKeepThePlayersBefore) {
+TEST_F(GlobalVisualSensorTest, HeadAndNumberErrorsDropTheWholeView) {
   struct Case {
     const char* bad_entry;
     const char* error;
@@ -240,16 +242,22 @@ TEST_F(GlobalVisualSensorTest, HeadAndNumberErrorsKeepThePlayersBefore) {
       {"((p \"LEFT_T\" 4) 1 1 0 0 zz 0)", "5", " 1 1 0 0 zz 0))"},
       {"((p \"LEFT_T\" 4) 1 1 0 0 5)", "5", " 1 1 0 0 5))"},
   };
+  // The last good view: player 9 of the left team, the ball at (7, 0).
+  ASSERT_EQ("", parse(lumo_test::makeView(1, 7, 0, 0, 0, {{'l', 9, 0, 0, 0, 0, 0, 0, ""}})));
   for (const Case& c : cases) {
-    const std::string good = lumo_test::makeView(1, 0, 0, 0, 0, {{'l', 2, 0, 0, 0, 0, 0, 0, ""}});
+    const std::string good = lumo_test::makeView(2, 1, 0, 0, 0, {{'l', 2, 0, 0, 0, 0, 0, 0, ""}});
     const std::string msg = good.substr(0, good.size() - 1) + " " + c.bad_entry + ")";
-    const std::string errors = parse(msg);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(M_sensor.parse(msg.c_str(), 14.0, GameTime(2, 0))) << c.bad_entry;
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_THAT(errors, HasSubstr(std::string("***ERROR*** invalide message(") + c.error + ") [" +
                                   c.reported + "]\n"))
         << c.bad_entry;
     EXPECT_EQ(1u, countOf(errors, "\n")) << c.bad_entry;
     ASSERT_EQ(1u, M_sensor.players().size()) << c.bad_entry;
-    EXPECT_EQ(2, M_sensor.players()[0].unum()) << c.bad_entry;
+    EXPECT_EQ(9, M_sensor.players()[0].unum()) << c.bad_entry;
+    EXPECT_DOUBLE_EQ(7.0, M_sensor.ballPos().x) << c.bad_entry;
+    EXPECT_EQ(GameTime(1, 0), M_sensor.time()) << c.bad_entry;
   }
 }
 
@@ -328,8 +336,11 @@ TEST_F(GlobalVisualSensorTest, MessageCutAnywhereIsReadOnlyUpToItsEnd) {
 
   const std::string bare[] = {"(", "", "(see_global", "(see_global 1 ((g r) 52.5 0) ((g l) -5"};
   for (const std::string& text : bare) {
-    EXPECT_THAT(parse(text), HasSubstr("invalide message(2) ")) << text;
-    EXPECT_TRUE(M_sensor.players().empty()) << text;
+    GlobalVisualSensor fresh;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(fresh.parse(text.c_str(), 14.0, GameTime(1, 0))) << text;
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("invalide message(2) ")) << text;
+    EXPECT_TRUE(fresh.players().empty()) << text;
   }
 }
 

@@ -160,6 +160,51 @@ TEST_F(GlobalWorldModelTest, OwnTypeChangesCountAsSubstitutionsOnlyAfterKickOff)
   EXPECT_EQ(16u, available.size()) << "a type no longer available removes nothing";
 }
 
+// At the first kick-off the server gives the players nobody changed a type, goalie first; one
+// that gets the default type keeps it without a notice, and it counts against pt_max.
+TEST_F(GlobalWorldModelTest, TheDefaultTypeKeptWithoutANoticeAtTheFirstKickOffIsUsedUp) {
+  struct Case {
+    int pt_max;
+    bool goalie_changed;  // asked for the default type before kick-off (protocol 14)
+    int field_left_alone;
+    int zeros_left;  // pt_max, less the goalie's request, less those kept without a notice
+  } cases[] = {
+      {1, false, 0, 0}, {1, true, 0, 0}, {2, true, 0, 1}, {3, false, 1, 1}, {2, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    lumo_test::overridePlayerParam("(player_param (player_types 12)(pt_max " +
+                                   std::to_string(c.pt_max) + ")(allow_mult_default_type 0))");
+    GlobalWorldModel world;
+    world.init(LEFT, 14);
+    world.setPlayerParam();
+    for (int unum = 2 + c.field_left_alone; unum <= 11; ++unum) {
+      world.setPlayerType(LEFT, unum, unum);
+    }
+    if (c.goalie_changed) {
+      world.setPlayerType(LEFT, 1, 0);
+    }
+    GameMode mode;
+    mode.update("kick_off_l", GameTime(0, 50));
+    world.updateGameMode(mode, GameTime(0, 50));
+    world.updateGameMode(mode, GameTime(0, 50));  // a repeated call changes nothing more
+    const std::vector<int>& available = world.availablePlayerTypeId();
+    EXPECT_EQ(c.zeros_left, std::count(available.begin(), available.end(), 0))
+        << "pt_max " << c.pt_max << ", goalie changed " << c.goalie_changed << ", "
+        << c.field_left_alone << " left alone";
+  }
+  // Any number of players may keep the default type: nothing to book.
+  lumo_test::overridePlayerParam(
+      "(player_param (player_types 4)(pt_max 1)(allow_mult_default_type 1))");
+  GlobalWorldModel world;
+  world.init(LEFT, 14);
+  world.setPlayerParam();
+  GameMode mode;
+  mode.update("kick_off_l", GameTime(0, 50));
+  world.updateGameMode(mode, GameTime(0, 50));
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), world.availablePlayerTypeId());
+  lumo_test::restoreGame14Params();
+}
+
 TEST_F(GlobalWorldModelTest, OpponentChangeMarksTheTypeUnknownAndRestartsItsAnalysis) {
   see(0, 0, kTwoPlayers);
   EXPECT_EQ(0, M_world->playerTypeId(RIGHT, 3));
@@ -382,14 +427,41 @@ TEST_F(GlobalWorldModelTest, RecoveryIsResetBeforeKickOffOfNormalTimeAndTakenFro
   EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(4)->recovery());
   EXPECT_DOUBLE_EQ(recover_init, M_world->opponent(3)->recovery());
 
-  // Heard values of another time are not used.
+  // The players answer the same step as the coach: a value said at 101 and heard after the
+  // decision of 101 is taken at the next decision, and only once.
   memory->setRecovery(4, 0.0, GameTime(101, 0));
   M_world->updateJustBeforeDecision(GameTime(102, 0));
+  EXPECT_DOUBLE_EQ(recover_min, M_world->teammate(4)->recovery());
+  M_world->setPlayerType(lumo::LEFT, 4, 2);  // the new player is fresh
+  M_world->updateJustBeforeDecision(GameTime(103, 0));
   EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(4)->recovery());
+  // Said in the step of the change, it tells of the player replaced; said after, of the new.
+  memory->setRecovery(4, 0.0, GameTime(102, 0));
+  M_world->updateJustBeforeDecision(GameTime(104, 0));
+  EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(4)->recovery());
+  memory->setRecovery(4, 0.2, GameTime(104, 0));
+  M_world->updateJustBeforeDecision(GameTime(105, 0));
+  EXPECT_DOUBLE_EQ(recover_min + (recover_init - recover_min) * 0.2,
+                   M_world->teammate(4)->recovery());
+  // A record heard at 104 after the list of 104 was taken is taken at the next decision.
+  memory->setRecovery(3, 0.0, GameTime(104, 0));
+  M_world->updateJustBeforeDecision(GameTime(106, 0));
+  EXPECT_DOUBLE_EQ(recover_min, M_world->teammate(3)->recovery());
+  EXPECT_DOUBLE_EQ(recover_min + (recover_init - recover_min) * 0.2,
+                   M_world->teammate(4)->recovery());
 
   // Before the kick-off of the second half every value goes back to recover_init.
   playMode("before_kick_off", 3000);
   M_world->updateJustBeforeDecision(GameTime(3000, 0));
+  EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(3)->recovery());
+
+  // So does the kick-off at the start of the second half, when the break went unheard.
+  playMode("play_on", 2980);
+  memory->setRecovery(3, 0.0, GameTime(2990, 0));
+  M_world->updateJustBeforeDecision(GameTime(2991, 0));
+  EXPECT_DOUBLE_EQ(recover_min, M_world->teammate(3)->recovery());
+  playMode("kick_off_r", 3000);
+  M_world->updateJustBeforeDecision(GameTime(3001, 0));
   EXPECT_DOUBLE_EQ(recover_init, M_world->teammate(3)->recovery());
 
   // In extra time the heard values stay.

@@ -41,12 +41,38 @@ using lumo::RIGHT;
 using lumo_test::ViewPlayer;
 using testing::HasSubstr;
 
-// The farthest a player of type t may move in one step by the speed rule.
+double maxAccelOf(const PlayerType& t) {
+  return t.effortMax() * t.dashPowerRate() * lumo::ServerParam::instance().maxDashPower();
+}
+
+// The farthest a player of type t may move in one step, carrying prev_speed from the last
+// one: the server adds the dash to the carried velocity, caps the sum at player_speed_max,
+// adds noise of up to player_rand times that and moves the player by the result.
+double stepBound(const PlayerType& t, double prev_speed) {
+  const double rand = lumo::ServerParam::instance().playerRand();
+  return (1.0 + rand) * std::min(t.playerSpeedMax(), prev_speed + maxAccelOf(t));
+}
+
+// The runners of these tests show the smallest decay of the game's types.
+double runnerDecay();
+
+// The longest steady step d of a runner (showing runnerDecay() × d after each step) that a
+// player of type t can make, by the analyzer's two rules written out: the change of velocity
+// d − D·d is at most the dash plus the noise (up to player_rand / (1 − player_rand) of the
+// step shown, D·d / player_decay(t)), and the step is at most stepBound(t, D·d).
 double moveBound(const PlayerType& t) {
-  const lumo::ServerParam& sp = lumo::ServerParam::instance();
-  const double rand = sp.playerRand();
-  const double accel = t.effortMax() * t.dashPowerRate() * sp.maxDashPower();
-  return (rand + 1.0) * (t.realSpeedMax() * (rand + 1.0) * t.playerDecay() + accel);
+  const double rand = lumo::ServerParam::instance().playerRand();
+  const double D = runnerDecay();
+  const double accel = maxAccelOf(t);
+  double bound = (1.0 + rand) * t.playerSpeedMax();
+  const double coef = 1.0 - D - D / t.playerDecay() * rand / (1.0 - rand);
+  if (coef > 0.0) {
+    bound = std::min(bound, (accel + 0.0001) / coef);
+  }
+  if ((1.0 + rand) * D < 1.0) {
+    bound = std::min(bound, (1.0 + rand) * accel / (1.0 - (1.0 + rand) * D));
+  }
+  return bound;
 }
 
 // Type ids of the game sorted by a per-type value, ascending.
@@ -107,9 +133,8 @@ class PlayerTypeAnalyzerTest : public testing::Test {
 
 double decayOf(int id) { return PlayerTypeSet::instance().playerTypeMap().at(id).playerDecay(); }
 
-// The largest decay of the game's types: a runner showing it needs the least dash per step.
-double largestDecay() {
-  return typesBy([](const PlayerType& t) { return t.playerDecay(); }).back().first;
+double runnerDecay() {
+  return typesBy([](const PlayerType& t) { return t.playerDecay(); }).front().first;
 }
 
 // Opponent 5 runs d metres per step along x, far from everybody, and shows the velocity the
@@ -147,7 +172,7 @@ TEST_F(PlayerTypeAnalyzerTest, NoOpponentIsAnalysedBeforeItsTypeIsReportedChange
 TEST_F(PlayerTypeAnalyzerTest, OnlyConsecutiveStepsInAnUnchangedOpenPlayModeAreAnalysed) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds.front().first + bounds.back().first) / 2.0;
-  const double decay = largestDecay();
+  const double decay = runnerDecay();
   M_world->setPlayerType(RIGHT, 5, -1);
   EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(5));
 
@@ -181,7 +206,7 @@ TEST_F(PlayerTypeAnalyzerTest, LastRemainingTypeIsDeterminedOnceAndKept) {
   ASSERT_LT(bounds[bounds.size() - 2].first, bounds.back().first);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
-  const double decay = decayOf(fastest);
+  const double decay = runnerDecay();
 
   M_world->setPlayerType(RIGHT, 5, -1);
   playMode("play_on", 0);
@@ -220,28 +245,35 @@ TEST_F(PlayerTypeAnalyzerTest, NoTypeLeftRestartsTheAnalysis) {
   EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(5));
 }
 
+// Opponent 5 runs as only the fastest type can and is determined; opponent 8, changed too, then
+// runs as only the two fastest can: with pt_max 1 the fastest is used up, so 8 has the second.
+// Its flags keep what its motion showed.
 TEST_F(PlayerTypeAnalyzerTest, TypeUsedUpByOneOpponentIsRuledOutForTheOthers) {
   ASSERT_EQ(1, lumo::PlayerParam::instance().ptMax());
   const auto bounds = typesBy(moveBound);
-  const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
-  const int fastest = bounds.back().second;
-  const double decay = decayOf(fastest);
+  const size_t n = bounds.size();
+  ASSERT_LT(bounds[n - 3].first, bounds[n - 2].first);
+  ASSERT_LT(bounds[n - 2].first, bounds[n - 1].first);
+  const double d = (bounds[n - 2].first + bounds[n - 1].first) / 2.0;
+  const double d8 = (bounds[n - 3].first + bounds[n - 2].first) / 2.0;
+  const int fastest = bounds[n - 1].second;
+  const int second = bounds[n - 2].second;
+  const double decay = runnerDecay();
   M_world->setPlayerType(RIGHT, 5, -1);
   M_world->setPlayerType(RIGHT, 8, -1);
-  M_world->setPlayerType(RIGHT, 9, -1);
-  const auto others = [decay](int step) {
-    return std::vector<ViewPlayer>{{'r', 8, 20 + step * 0.2, 20, decay * 0.2, 0, 0, 0, ""},
-                                   {'r', 9, 20, -20, 0, 0, 0, 0, ""}};
+  const auto eight = [&](int step) {
+    return std::vector<ViewPlayer>{{'r', 8, 20 + step * d8, 20, decay * d8, 0, 0, 0, ""}};
   };
   playMode("play_on", 0);
-  see(1, runner(0, d, decay, others(0)));
-  see(2, runner(1, d, decay, others(1)));
-  see(3, runner(2, d, decay, others(2)));
-  EXPECT_EQ(fastest, M_world->playerTypeAnalyzer().playerTypeId(5));
-  EXPECT_EQ(1, opponentData(8).M_invalid_flags[static_cast<size_t>(fastest)]);
-  EXPECT_EQ(1, opponentData(9).M_invalid_flags[static_cast<size_t>(fastest)]);
-  EXPECT_EQ(1, ruledOut(9));
-  EXPECT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(fastest)]);
+  see(1, runner(0, d, decay, {{'r', 8, 20, 20, 0, 0, 0, 0, ""}}));
+  see(2, runner(1, d, decay, {{'r', 8, 20, 20, 0, 0, 0, 0, ""}}));
+  see(3, runner(2, d, decay, {{'r', 8, 20, 20, 0, 0, 0, 0, ""}}));
+  EXPECT_EQ(fastest, M_world->playerTypeId(RIGHT, 5));
+  see(4, runner(3, d, decay, eight(0)));
+  see(5, runner(4, d, decay, eight(1)));
+  EXPECT_EQ(second, M_world->playerTypeAnalyzer().playerTypeId(8));
+  EXPECT_EQ(second, M_world->playerTypeId(RIGHT, 8));
+  EXPECT_EQ(0, opponentData(8).M_invalid_flags[static_cast<size_t>(fastest)]);
 }
 
 TEST_F(PlayerTypeAnalyzerTest, KickFromAfarRulesOutTypesWithSmallerKickableAreas) {
@@ -299,7 +331,7 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
   const auto bounds = typesBy(moveBound);
   const double d = (bounds[bounds.size() - 2].first + bounds.back().first) / 2.0;
   const int fastest = bounds.back().second;
-  const double decay = decayOf(fastest);
+  const double decay = runnerDecay();
   struct Case {
     const char* mode;
     bool analysed;
@@ -322,7 +354,7 @@ TEST_F(PlayerTypeAnalyzerTest, RefereeMovesDuringOurSetPlayHideTheOpponentFromAn
 TEST_F(PlayerTypeAnalyzerTest, OpponentsNearOurPlayersOrOffTheFieldAreNotUsedBySpeedChecks) {
   const auto bounds = typesBy(moveBound);
   const double d = (bounds.front().first + bounds.back().first) / 2.0;
-  const double decay = largestDecay();
+  const double decay = runnerDecay();
   struct Case {
     const char* what;
     double y;  // where opponent 5 runs
@@ -364,14 +396,14 @@ TEST_F(PlayerTypeAnalyzerTest, StepsBreakingTheMotionLawAreTakenForCollisions) {
     const char* what;
     double shown;  // the velocity the view shows after the step, as a share of d
   };
-  const Case cases[] = {{"obeys the law", largestDecay()}, {"pushed back", -0.1 * largestDecay()}};
+  const Case cases[] = {{"obeys the law", runnerDecay()}, {"pushed back", -0.1 * runnerDecay()}};
   for (const Case& c : cases) {
     SetUp();
     M_world->setPlayerType(RIGHT, 5, -1);
     playMode("play_on", 0);
     const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
-    see(1, {mate, {'r', 5, -20 - d, -10, largestDecay() * d, 0, 0, 0, ""}});
-    see(2, {mate, {'r', 5, -20, -10, largestDecay() * d, 0, 0, 0, ""}});
+    see(1, {mate, {'r', 5, -20 - d, -10, runnerDecay() * d, 0, 0, 0, ""}});
+    see(2, {mate, {'r', 5, -20, -10, runnerDecay() * d, 0, 0, 0, ""}});
     EXPECT_EQ(0, ruledOut(5)) << c.what;
     see(3, {mate, {'r', 5, -20 + d, -10, c.shown * d, 0, 0, 0, ""}});
     const bool obeys = c.shown > 0;
@@ -432,8 +464,9 @@ TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
   const auto accels = typesBy(
       [&](const PlayerType& t) { return t.effortMax() * t.dashPowerRate() * sp.maxDashPower(); });
   ASSERT_LT(accels.front().first, accels.back().first);
-  // From standstill the player moves a and then shows the decayed speed a * 0.4; the move
-  // is within every type's reach, only the change of velocity tells the types apart.
+  // From standstill the player moves a and then shows the decayed speed a * 0.4: the change of
+  // velocity and, from standstill, the step itself (at most the dash with the noise on it)
+  // tell the types apart.
   const double a = accels.back().first;
   const double speed = a * 0.4;
   M_world->setPlayerType(RIGHT, 5, -1);
@@ -446,15 +479,62 @@ TEST_F(PlayerTypeAnalyzerTest, AccelerationBeyondTheTypesDashRulesItOut) {
   int ruled_out = 0;
   for (const auto& t : accels) {
     const PlayerType& type = PlayerTypeSet::instance().playerTypeMap().at(t.second);
-    ASSERT_LT(a, moveBound(type)) << "type " << t.second;
     // The noise of the step is at most rand / (1 - rand) of the step shown.
     const double allowed = speed / type.playerDecay() * rand / (1.0 - rand) + t.first + 0.0001;
-    const int expected = a > allowed ? 1 : 0;
+    const int expected = a > allowed || a > stepBound(type, 0.0) ? 1 : 0;
     ruled_out += expected;
     EXPECT_EQ(expected, opponentData(5).M_invalid_flags[static_cast<size_t>(t.second)])
         << "type " << t.second << " accel " << t.first;
   }
   EXPECT_GT(ruled_out, 0);
+}
+
+// A number as the server prints it in a view: six significant digits.
+double printed(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%g", v);
+  return std::stod(buf);
+}
+
+// A sprint of eight full dashes along x from standstill, with the noise of every step all
+// along the dash (the most it can add): the server caps the carried velocity plus the dash at
+// player_speed_max, adds the noise and moves the player by the result, and the noisy velocity
+// is what decays into the next step. So the steps grow past those of the noise-free top speed,
+// up to (1 + player_rand) × min(player_speed_max, carried speed + dash). No type is ruled out
+// by its own sprint; the bound that took the noise-free top speed (real_speed_max) times
+// (1 + player_rand) × player_decay plus the dash, all times (1 + player_rand), is beaten by
+// some.
+TEST_F(PlayerTypeAnalyzerTest, SprintWithTheNoiseAlongTheDashKeepsTheSprintersType) {
+  const double rand = lumo::ServerParam::instance().playerRand();
+  int beyond_old_bound = 0;
+  for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
+    const int id = entry.first;
+    const PlayerType& t = entry.second;
+    if (id < 0 || id >= lumo::PlayerParam::instance().playerTypes()) {
+      continue;
+    }
+    SetUp();
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    double x = -20.0;
+    double carried = 0.0;
+    double last_step = 0.0;
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    see(1, {mate, {'r', 5, x, -10, 0, 0, 0, 0, ""}});
+    for (int dash = 1; dash <= 8; ++dash) {
+      const double u = std::min(t.playerSpeedMax(), carried + maxAccelOf(t));
+      last_step = (1.0 + rand) * u;
+      EXPECT_LE(last_step, stepBound(t, carried) + 1.0e-12);
+      x += last_step;
+      carried = t.playerDecay() * last_step;
+      see(1 + dash, {mate, {'r', 5, printed(x), -10, printed(carried), 0, 0, 0, ""}});
+    }
+    EXPECT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(id)]) << "type " << id;
+    const double old_bound =
+        (1.0 + rand) * (t.realSpeedMax() * (1.0 + rand) * t.playerDecay() + maxAccelOf(t));
+    beyond_old_bound += last_step > old_bound ? 1 : 0;
+  }
+  EXPECT_GT(beyond_old_bound, 0);
 }
 
 // Players of each type run, turn, kick and tackle exactly as the server moves them (without
@@ -614,17 +694,19 @@ std::vector<OpponentChange> replayGame14(bool motion_on) {
 }
 
 // Of the 13 opponent changes of the game, the analyzer alone (motion analysis off) determines
-// 7, all of them right; the six it leaves open at kick-off are never contradicted by what they
-// do within the bounds the noise allows (a step's noise may be up to player_rand / (1 -
-// player_rand) of the step shown). With the motion analysis on, the decay of their first clean
-// steps tells those apart too: all 13 are determined right, none before play resumed.
+// 11, all of them right (steps from a slow start show the dash of each type: a step is at most
+// the carried speed plus the dash, with the noise on it); the two it leaves open at kick-off are
+// never contradicted by what they do within the bounds the noise allows (a step's noise may be
+// up to player_rand / (1 - player_rand) of the step shown). With the motion analysis on, the decay
+// of their first clean steps tells those apart too: all 13 are determined right, none before play
+// resumed.
 TEST(PlayerTypeAnalyzerRealGameTest, DeterminesOpponentTypesOfTheRealGameRight) {
   struct Case {
     bool motion_on;
     std::vector<size_t> undetermined_lines;
     int right;
   };
-  const Case cases[] = {{false, {39, 170, 171, 173, 174, 175}, 7}, {true, {}, 13}};
+  const Case cases[] = {{false, {171, 174}, 11}, {true, {}, 13}};
   for (const Case& k : cases) {
     const std::vector<OpponentChange> changes = replayGame14(k.motion_on);
     ASSERT_EQ(13u, changes.size());

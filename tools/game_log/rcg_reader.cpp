@@ -35,9 +35,22 @@ bool parsePlayer(TextCursor& c, ShowPlayer* p) {
       return false;
     }
   }
-  // The pointing target and the groups (v ..) (s ..) (f ..) (c ..) until the closing ')'.
+  // The pointing target and the groups (v ..) (s ..) (f ..) (c ..) until the closing ')'; the
+  // stamina group "(s STAMINA EFFORT RECOVERY [CAPACITY])" is read.
   int depth = 1;
   while (!c.atEnd() && depth > 0) {
+    if (depth == 1 && c.consume("(s ")) {
+      double* values[] = {&p->stamina, &p->effort, &p->recovery};
+      for (double* v : values) {
+        c.skipSpaces();
+        if (!c.readDouble(v)) {
+          return false;
+        }
+      }
+      p->has_stamina = true;
+      ++depth;
+      continue;
+    }
     const char ch = c.peek();
     c.advance();
     if (ch == '(') {
@@ -123,6 +136,35 @@ bool parseMessage(const std::string& line, MessageLine* message) {
 
 }  // namespace
 
+ParamLine parseParamLine(const std::string& line) {
+  ParamLine params;
+  std::size_t at = line.find('(', 1);
+  while (at != std::string::npos) {
+    const std::size_t space = line.find(' ', at);
+    const std::size_t close = line.find(')', at);
+    if (space == std::string::npos || close == std::string::npos || space > close) {
+      break;
+    }
+    std::string value = line.substr(space + 1, close - space - 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    params[line.substr(at + 1, space - at - 1)] = value;
+    at = line.find('(', close);
+  }
+  return params;
+}
+
+double paramNumber(const ParamLine& params, const std::string& name, double fallback) {
+  const auto it = params.find(name);
+  if (it == params.end()) {
+    return fallback;
+  }
+  double v = 0.0;
+  TextCursor c(it->second);
+  return c.readDouble(&v) && c.atEnd() ? v : fallback;
+}
+
 bool parseShowLine(const std::string& line, ShowFrame* frame) {
   TextCursor c(line);
   if (!c.consume("(show ") || !c.readInt(&frame->cycle)) {
@@ -194,6 +236,12 @@ bool readGameLog(std::istream& in, GameLog* log, std::string* error) {
         return fail("malformed msg line");
       }
       log->messages.push_back(std::move(message));
+    } else if (line.compare(0, 14, "(server_param ") == 0) {
+      log->server_param = parseParamLine(line);
+    } else if (line.compare(0, 14, "(player_param ") == 0) {
+      log->player_param = parseParamLine(line);
+    } else if (line.compare(0, 13, "(player_type ") == 0) {
+      log->player_types.push_back(parseParamLine(line));
     } else if (line.compare(0, 6, "(team ") == 0) {
       ScoreLine score;
       if (!parseTeamLine(line, &score)) {

@@ -12,6 +12,7 @@
 //   catch_fault) every step writes another show line with the same cycle;
 // - a player is "((l 3) TYPE STATE x y vx vy body neck [px py] (v ...) (s ...) [(f ...)] ...)"
 //   where STATE is printed with std::showbase ("0" for a player not connected, else "0x..");
+//   its group "(s STAMINA EFFORT RECOVERY CAPACITY)" (no CAPACITY before version 5);
 // - "(msg T B "TEXT")" lines carry the logo tiles the coaches uploaded
 //   ("(team_graphic_l (X Y "8 8 2 1" ...))", unescaped quotes inside) and the final result;
 //   TEXT is taken as everything between the first and the last quote.
@@ -19,6 +20,7 @@
 #define TOOLS_GAME_LOG_RCG_READER_H
 
 #include <istream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +42,11 @@ struct ShowPlayer {
   double vy = 0.0;
   double body = 0.0;
   double neck = 0.0;
+  // The stamina group, when the line has one.
+  bool has_stamina = false;
+  double stamina = 0.0;
+  double effort = 0.0;
+  double recovery = 0.0;
 };
 
 // One show line. `repeat` counts earlier show lines with the same cycle (the clock standing).
@@ -69,9 +76,16 @@ struct MessageLine {
   std::string text;
 };
 
+// The named values of a parameter line ("(server_param (half_time 300)...)",
+// "(player_type (id 3)(player_speed_max 1.05)...)"), numbers as text.
+using ParamLine = std::map<std::string, std::string>;
+
 struct GameLog {
   int version = 0;
-  std::string team_left;  // from the last team line
+  ParamLine server_param;
+  ParamLine player_param;
+  std::vector<ParamLine> player_types;  // in log order
+  std::string team_left;                // from the last team line
   std::string team_right;
   std::vector<PlayModeChange> play_modes;
   std::vector<ScoreLine> scores;
@@ -80,10 +94,16 @@ struct GameLog {
 };
 
 // Reads a whole game log. Returns false with `*error` ("line N: what") on a header that is not
-// ULG4/ULG5 or a malformed playmode, team, show or msg line; lines of other kinds (the
-// parameter and player type lines) are skipped.
+// ULG4/ULG5 or a malformed playmode, team, show or msg line; the parameter and player type
+// lines are kept as named values, lines of other kinds skipped.
 bool readGameLog(std::istream& in, GameLog* log, std::string* error);
 bool readGameLogFile(const std::string& path, GameLog* log, std::string* error);
+
+// Reads the "(name value)" pairs of a parameter line after its leading word.
+ParamLine parseParamLine(const std::string& line);
+
+// A number of a parameter line, or `fallback` when it is missing or not a number.
+double paramNumber(const ParamLine& params, const std::string& name, double fallback);
 
 // Reads one show line ("(show T ...)"); `frame->repeat` is left 0.
 bool parseShowLine(const std::string& line, ShowFrame* frame);

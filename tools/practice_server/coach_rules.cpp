@@ -2,104 +2,112 @@
 
 #include <cstdio>
 
+#include "tools/practice_server/coach_commands.h"
 #include "tools/practice_server/sexpr.h"
 
 namespace practice {
 
 Roster::Roster(const TypeLimits& limits) : M_limits(limits) {
   M_types.fill(0);
-  M_changed.fill(false);
-  M_used.assign(static_cast<std::size_t>(std::max(limits.player_types, 1)), 0);
-}
-
-int Roster::countOthers(int unum, int type) const {
-  int n = 0;
-  for (int u = 1; u <= 11; ++u) {
-    if (u != unum && M_types[u - 1] == type) {
-      ++n;
-    }
-  }
-  return n;
+  M_substituted.fill(false);
+  const std::size_t slots = static_cast<std::size_t>(std::max(limits.player_types, 0) + 1);
+  M_count.assign(slots, 0);
+  M_used.assign(slots, 0);
+  M_count[0] = 11;
+  M_used[0] = 11;
 }
 
 std::string Roster::check(int unum, int type, SubPhase phase) const {
-  if (type < 0 || type >= M_limits.player_types) {
-    return "(error out_of_range_player_type)";
-  }
-  if (unum < 1 || unum > 11) {
-    return "(warning no_such_player)";
-  }
   if (phase == SubPhase::PLAY_ON) {
     return "(warning cannot_sub_while_playon)";
   }
   if (phase == SubPhase::GAME_OVER) {
     return "(warning cannot_sub_while_penalty_shootouts)";
   }
-  if (M_kicked_off && M_subs >= M_limits.subs_max) {
+  if (M_subs >= M_limits.subs_max) {
     return "(warning no_subs_left)";
   }
-  if (type == 0 && (M_limits.allow_mult_default_type || !M_kicked_off)) {
-    return "";
+  if (type < 0 || type >= M_limits.player_types) {
+    return "(error out_of_range_player_type)";
   }
-  if (!M_kicked_off) {
-    if (countOthers(unum, type) >= M_limits.pt_max) {
-      return "(warning max_of_that_type_on_field)";
-    }
-    return "";
-  }
-  const int others_now = countOthers(unum, type);
-  const int used = M_used[type] - (M_types[unum - 1] == type ? 1 : 0);
-  if (used >= M_limits.pt_max || others_now >= M_limits.pt_max) {
+  const bool shared_default = type == 0 && M_limits.allow_mult_default_type;
+  if (!shared_default && M_used[slot(type)] >= M_limits.pt_max && M_used[slot(type)] > 0) {
     return "(warning no_left_of_that_type)";
+  }
+  if (unum < 1 || unum > M_joined) {
+    return "(warning no_such_player)";
+  }
+  // A player may stay at the type it was changed to, however many share it.
+  const bool keeps = M_substituted[unum - 1] && M_types[unum - 1] == type;
+  if (!shared_default && M_count[slot(type)] >= M_limits.pt_max && !keeps) {
+    return "(warning max_of_that_type_on_field)";
   }
   return "";
 }
 
-void Roster::apply(int unum, int type) {
-  if (M_kicked_off) {
-    ++M_subs;
-    if (M_types[unum - 1] != type) {
-      ++M_used[type];
-    }
+bool Roster::apply(int unum, int type, bool counted) {
+  const std::size_t from = slot(countedType(unum));
+  if (M_count[from] <= 0) {
+    return false;
   }
+  --M_count[from];
+  ++M_count[slot(type)];
+  const bool changed = M_types[unum - 1] != type;
   M_types[unum - 1] = type;
-  M_changed[unum - 1] = true;
+  M_substituted[unum - 1] = true;
+  if (counted) {
+    ++M_subs;
+    ++M_used[slot(type)];
+  }
+  return changed;
 }
 
-std::vector<std::pair<int, int>> Roster::kickOff() {
+std::vector<std::pair<int, int>> Roster::kickOff(int goalie_unum) {
   std::vector<std::pair<int, int>> changes;
   if (M_kicked_off) {
     return changes;
   }
-  std::vector<int> on_field(M_used.size(), 0);
-  for (int u = 1; u <= 11; ++u) {
-    if (M_changed[u - 1]) {
-      ++on_field[M_types[u - 1]];
+  M_kicked_off = true;
+  std::fill(M_count.begin(), M_count.end(), 0);
+  std::fill(M_used.begin(), M_used.end(), 0);
+  for (int u = 1; u <= M_joined; ++u) {
+    ++M_count[slot(countedType(u))];
+    ++M_used[slot(countedType(u))];
+  }
+  if (M_limits.allow_mult_default_type) {
+    return changes;
+  }
+  std::vector<int> order;
+  if (goalie_unum >= 1 && goalie_unum <= M_joined) {
+    order.push_back(goalie_unum);
+  }
+  for (int u = 1; u <= M_joined; ++u) {
+    if (u != goalie_unum) {
+      order.push_back(u);
     }
   }
-  if (!M_limits.allow_mult_default_type) {
-    for (int u = 1; u <= 11; ++u) {
-      if (M_changed[u - 1]) {
+  for (const int u : order) {
+    const int old = countedType(u);
+    if (old >= 0 && M_used[slot(old)] <= M_limits.pt_max) {
+      continue;
+    }
+    for (int t = 0; t < M_limits.player_types; ++t) {
+      if (M_used[slot(t)] >= M_limits.pt_max) {
         continue;
       }
-      int t = 0;
-      while (t < M_limits.player_types && on_field[t] >= M_limits.pt_max) {
-        ++t;
-      }
-      if (t >= M_limits.player_types) {
-        t = 0;  // more players than types: the rest keep the default type
-      }
-      ++on_field[t];
-      if (t != M_types[u - 1]) {
+      ++M_count[slot(t)];
+      ++M_used[slot(t)];
+      --M_count[slot(old)];
+      --M_used[slot(old)];
+      // A player already of the type is not substituted: it keeps counting as never changed.
+      if (M_types[u - 1] != t) {
         M_types[u - 1] = t;
+        M_substituted[u - 1] = true;
         changes.emplace_back(u, t);
       }
+      break;
     }
   }
-  for (int u = 1; u <= 11; ++u) {
-    ++M_used[M_types[u - 1]];
-  }
-  M_kicked_off = true;
   return changes;
 }
 
@@ -126,47 +134,27 @@ std::string FreeformGate::say(const std::string& text, bool play_on, long cycle,
   return "(ok say)";
 }
 
-std::vector<std::string> checkTile(long x, long y, const std::vector<std::string>& strings,
+std::vector<std::string> checkTile(const std::string& command, unsigned int* x, unsigned int* y,
                                    bool* acknowledged) {
   std::vector<std::string> replies;
   *acknowledged = false;
-  int width = 0;
-  int height = 0;
-  int colors = 0;
-  int cpp = 0;
-  char extra = 0;
-  if (strings.empty() ||
-      std::sscanf(strings[0].c_str(), "%d %d %d %d %c", &width, &height, &colors, &cpp, &extra) !=
-          4 ||
-      width <= 0 || height <= 0 || colors <= 0 || cpp <= 0 || width > 256 || height > 256 ||
-      colors > 256 || cpp > 2) {
+  if (!readTileLocation(command, x, y)) {
+    replies.push_back("(error illegal_command_form)");
+    return replies;
+  }
+  if (*x >= 32 || *y >= 8) {
+    replies.push_back("(warning invalid_tile_location)");
+  }
+  const XpmImage image = readXpm(command);
+  if (!image.valid) {
     replies.push_back("(error invalid_xpm_data)");
     return replies;
   }
-  if (strings.size() != static_cast<std::size_t>(1 + colors + height)) {
-    replies.push_back("(error invalid_xpm_data)");
-    return replies;
-  }
-  for (int i = 1; i <= colors; ++i) {
-    if (strings[i].size() < static_cast<std::size_t>(cpp) + 2) {
-      replies.push_back("(error invalid_xpm_data)");
-      return replies;
-    }
-  }
-  for (int r = 0; r < height; ++r) {
-    if (strings[1 + colors + r].size() != static_cast<std::size_t>(width * cpp)) {
-      replies.push_back("(error invalid_xpm_data)");
-      return replies;
-    }
-  }
-  if (width != 8 || height != 8) {
+  if (image.width != 8 || image.height != 8) {
     replies.push_back("(warning invalid_tile_size)");
     return replies;
   }
-  if (x < 0 || x >= 32 || y < 0 || y >= 8) {
-    replies.push_back("(warning invalid_tile_location)");
-  }
-  replies.push_back("(ok team_graphic " + std::to_string(x) + " " + std::to_string(y) + ")");
+  replies.push_back("(ok team_graphic " + std::to_string(*x) + " " + std::to_string(*y) + ")");
   *acknowledged = true;
   return replies;
 }

@@ -106,6 +106,7 @@ bool PracticeServer::start(std::string* error) {
     for (int side = LEFT; side <= RIGHT; ++side) {
       if (side == LEFT || M_opts.player_teams == 2) {
         M_names.of(side) = "";
+        M_rosters[side]->setJoined(0);
         for (int u = 1; u <= 11; ++u) {
           M_external[side * 11 + u - 1] = true;
           M_world->disable(M_world->player(side, u));

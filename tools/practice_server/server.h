@@ -112,10 +112,11 @@ class PracticeServer {
   void handleInit(const std::string& text, const sockaddr_in& from);
   void dispatch(CoachSession& s, const std::string& text);
   void reply(CoachSession& s, const std::string& command, const std::string& text);
-  void handleChangePlayerType(CoachSession& s, const std::string& command, const SExpr& e);
+  void handleChangePlayerType(CoachSession& s, const std::string& command);
+  void changeToGoalie(CoachSession& s, const std::string& command, int unum);
   void handleSay(CoachSession& s, const std::string& command);
-  void handleTeamGraphic(CoachSession& s, const std::string& command, const SExpr& e);
-  void handleCompression(CoachSession& s, const std::string& command, const SExpr& e);
+  void handleTeamGraphic(CoachSession& s, const std::string& command);
+  void handleCompression(CoachSession& s, const std::string& command);
 
   // Player clients (server_players.cpp).
   void readPlayerListen();

@@ -159,12 +159,14 @@ void PracticeServer::readSession(CoachSession& s, Udp& socket) {
     if (!decodeCommand(s, len, &text)) {
       continue;
     }
-    const std::size_t zero = text.find('\0');
-    if (zero == std::string::npos) {
+    // Only the last byte is looked at; the command is the text up to the first zero byte.
+    if (text.empty() || text.back() != '\0') {
       if (s.version >= 8.0) {
         send(s, "(warning message_not_null_terminated)");
       }
-    } else {
+    }
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos) {
       text.resize(zero);
     }
     dispatch(s, text);

@@ -235,6 +235,7 @@ void PracticeServer::handlePlayerInit(const std::string& text, const sockaddr_in
   auto ps = std::make_unique<PlayerSession>();
   ps->side = side;
   ps->unum = ++M_side_joined[side];
+  M_rosters[side]->setJoined(M_side_joined[side]);
   ps->index = side * 11 + ps->unum - 1;
   ps->version = version;
   ps->address = from;
@@ -242,7 +243,7 @@ void PracticeServer::handlePlayerInit(const std::string& text, const sockaddr_in
   std::string error;
   if (!ps->socket->open(M_opts.host, 0, &error)) {
     std::cerr << "practice_server: cannot open a player socket: " << error << "\n";
-    --M_side_joined[side];
+    M_rosters[side]->setJoined(--M_side_joined[side]);
     refuse("(error connection_failed)");
     return;
   }
@@ -302,6 +303,7 @@ void PracticeServer::restoreOwnTeams() {
       p.enabled = true;
       p.goalie = u == 1;
     }
+    M_rosters[side]->setJoined(11);
     std::cerr << "practice_server: no players came for the " << (side == LEFT ? "left" : "right")
               << " side; the server's own team " << M_names.of(side) << " plays it\n";
   }

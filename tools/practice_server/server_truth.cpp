@@ -10,14 +10,17 @@
 namespace practice {
 
 SubPhase PracticeServer::subPhase() const {
-  if (!M_referee->kickedOff()) {
-    return SubPhase::BEFORE_KICK_OFF;
-  }
-  if (M_referee->isGameOver()) {
-    return SubPhase::GAME_OVER;
-  }
+  // Play on first, then the clock: at or after the end of the normal time nobody changes.
   if (M_referee->isPlayOn()) {
     return SubPhase::PLAY_ON;
+  }
+  const long normal =
+      static_cast<long>(M_referee->config().half_cycles) * M_referee->config().halves;
+  if (M_referee->isGameOver() || M_referee->cycle() >= normal) {
+    return SubPhase::GAME_OVER;
+  }
+  if (!M_referee->kickedOff()) {
+    return SubPhase::BEFORE_KICK_OFF;
   }
   return SubPhase::STOPPED;
 }
@@ -37,10 +40,12 @@ std::string PracticeServer::changeType(int side, int unum, int type, const std::
   const int index = side * 11 + unum - 1;
   const int from = p.type_id;
   const double recovery = p.recovery;
-  roster.apply(unum, type);
-  M_world->changeType(p, type);
-  M_brain->removeSprinter(index);
   const long cycle = M_referee->cycle();
+  // Acknowledged and announced even when the simulator's bookkeeping leaves the type as it is.
+  if (roster.apply(unum, type, cycle > 0)) {
+    M_world->changeType(p, type);
+    M_brain->removeSprinter(index);
+  }
   if (requester && !M_referee->kickedOff()) {
     M_card.coaches[requester->card].first_substitution_requests.emplace_back(unum, type);
   }
@@ -79,12 +84,18 @@ void PracticeServer::noticePlayers(int side, int unum, int type) {
 
 void PracticeServer::noticeTypeChange(CoachSession& s, int side, int unum, int type, int from,
                                       const std::string& by) {
+  // Coaches of the protocols before 7 are not told of type changes.
+  const bool told = s.version >= 7.0;
   if (s.side == side) {
-    send(s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+    if (told) {
+      send(s, "(change_player_type " + std::to_string(unum) + " " + std::to_string(type) + ")");
+    }
     return;
   }
   // The opponents' coach learns only that the player changed; the scorecard keeps the truth.
-  send(s, "(change_player_type " + std::to_string(unum) + ")");
+  if (told) {
+    send(s, "(change_player_type " + std::to_string(unum) + ")");
+  }
   OpponentChange ch;
   ch.unum = unum;
   ch.type = type;
@@ -109,7 +120,13 @@ void PracticeServer::kickOffTypes() {
     card.fastest_types = fastestTypesChosen(card.kick_off_types, speeds);
   }
   for (int side = LEFT; side <= RIGHT; ++side) {
-    for (const auto& change : M_rosters[side]->kickOff()) {
+    int goalie = 0;
+    for (int u = 1; u <= 11; ++u) {
+      if (M_world->player(side, u).goalie) {
+        goalie = u;
+      }
+    }
+    for (const auto& change : M_rosters[side]->kickOff(goalie)) {
       Player& p = M_world->player(side, change.first);
       const int from = p.type_id;
       M_world->changeType(p, change.second);

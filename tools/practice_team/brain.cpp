@@ -23,11 +23,15 @@ const PlayerTypeInfo& TypeTable::get(int id) const {
   return it == M_types.end() ? M_default : it->second;
 }
 
-Brain::Brain(int unum, bool goalie, std::uint32_t seed)
-    : M_unum(unum), M_goalie(goalie), M_rng(seed) {
+Brain::Brain(int unum, bool goalie, std::uint32_t seed, const BrainOptions& options)
+    : M_unum(unum), M_goalie(goalie), M_options(options), M_rng(seed) {
   // Each player stands a little differently at kick-off, so the starts are not all alike.
   M_spot_jitter = goalie ? Vec2{0.0, 0.0} : Vec2{uniform(-1.0, 1.0), uniform(-1.0, 1.0)};
 }
+
+bool Brain::sprinter() const { return !M_goalie && (M_options.tiring || M_unum % 3 == 0); }
+
+int Brain::shootOutTaker(int n) { return 11 - (n - 1 + 10) % 10; }
 
 double Brain::uniform(double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(M_rng);
@@ -67,6 +71,14 @@ void Brain::observe(const WorldView& w) {
     M_last_touch = 0;
   }
   M_views_in_mode = M_have_view && w.pmode == M_view.pmode ? M_views_in_mode + 1 : 1;
+  if (w.mode.shoot_out && w.mode.our_shot &&
+      w.mode.shoot_out_step == ModeInfo::ShootOutStep::SETUP && M_views_in_mode == 1) {
+    ++M_shoot_out_kicks;
+  }
+  if (w.mode.shoot_out_step == ModeInfo::ShootOutStep::SETUP ||
+      w.mode.shoot_out_step == ModeInfo::ShootOutStep::READY) {
+    M_shoot_out_goal_x = w.ball.x < 0.0 ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
+  }
   M_view = w;
   M_have_view = true;
 }
@@ -121,6 +133,9 @@ Command Brain::decide(const TypeTable& types) {
     return {};
   }
   const PlayerTypeInfo& type = types.get(me.type);
+  if (M_view.mode.shoot_out) {
+    return shootOut(me, type);
+  }
   switch (M_view.mode.phase) {
     case Phase::BEFORE_KICK_OFF:
     case Phase::AFTER_GOAL:
@@ -161,6 +176,14 @@ Command Brain::play(const Body& me, const PlayerTypeInfo& type, int taker) {
   }
   if (taker == M_unum) {
     if (kickable(me, type)) {
+      return kickTowards(me, kickTarget(false), 50.0);
+    }
+    // Now and then a kick at a ball just out of reach: the simulator refuses to move the ball
+    // but marks the player as kicking all the same.
+    const double d = distance(me.pos, M_view.ball);
+    if (M_options.missed_kick_chance > 0.0 && d > kickableDistance(type) + 0.03 &&
+        d <= kickableDistance(type) + MISSED_KICK_BAND &&
+        uniform(0.0, 1.0) < M_options.missed_kick_chance) {
       return kickTowards(me, kickTarget(false), 50.0);
     }
     return chase(me, type, MAX_DASH_POWER);
@@ -225,16 +248,82 @@ Command Brain::guard(const Body& me, const PlayerTypeInfo& type) {
 Command Brain::roam(const Body& me, const PlayerTypeInfo& type) {
   const WorldView& w = M_view;
   if (!M_have_target || distance(me.pos, M_target) < 1.5 || w.time >= M_target_until) {
-    M_to_spot = !M_to_spot;
-    const Vec2 home = homeSpot(M_unum, w.ball);
-    M_target = M_to_spot
-                   ? home
-                   : insidePitch(home + Vec2{uniform(-15.0, 15.0), uniform(-12.0, 12.0)}, 2.0);
-    M_power = uniform(MIN_DASH_POWER, MAX_DASH_POWER);
-    M_target_until = w.time + static_cast<long>(uniform(15.0, 45.0));
-    M_have_target = true;
+    newRun(me);
   }
   return goTo(me, M_target, M_power, type);
+}
+
+void Brain::newRun(const Body& me) {
+  const WorldView& w = M_view;
+  M_have_target = true;
+  M_to_spot = !M_to_spot;
+  const double sprint_share = M_options.tiring ? 0.8 : 0.35;
+  if (sprinter() && uniform(0.0, 1.0) < sprint_share) {
+    // A sprint at full power along the pitch, towards the farther end so that there is room:
+    // 15 to 30 metres (a metre a cycle or a little more), one in four the length of the pitch.
+    const double length = uniform(0.0, 1.0) < 0.25 ? uniform(45.0, 90.0) : uniform(15.0, 30.0);
+    const double dir = me.pos.x > 0.0 ? -1.0 : 1.0;
+    M_target = insidePitch({me.pos.x + dir * length, me.pos.y + uniform(-8.0, 8.0)}, 2.0);
+    M_power = MAX_DASH_POWER;
+    M_target_until = w.time + static_cast<long>(1.5 * length) + 10;
+    return;
+  }
+  const Vec2 home = homeSpot(M_unum, w.ball);
+  M_target =
+      M_to_spot ? home : insidePitch(home + Vec2{uniform(-15.0, 15.0), uniform(-12.0, 12.0)}, 2.0);
+  M_power = uniform(MIN_DASH_POWER, MAX_DASH_POWER);
+  M_target_until = w.time + static_cast<long>(uniform(15.0, 45.0));
+}
+
+Command Brain::shootOut(const Body& me, const PlayerTypeInfo& type) {
+  using Step = ModeInfo::ShootOutStep;
+  const WorldView& w = M_view;
+  const Step step = w.mode.shoot_out_step;
+  const Vec2 goal{M_shoot_out_goal_x, 0.0};
+  if (!w.mode.our_shot) {
+    // Defending: the field players stay where the simulator put them; the goalie, once the
+    // kick is taken, goes for a ball near its goal and catches it in the penalty area.
+    if (!M_goalie || step != Step::TAKEN) {
+      return {};
+    }
+    const double d = distance(me.pos, w.ball);
+    const bool in_area = std::fabs(w.ball.x - goal.x) < PENALTY_AREA_LENGTH &&
+                         std::fabs(w.ball.y) < PENALTY_AREA_HALF_WIDTH;
+    const double reach = CATCH_AREA_L * type.catchable_area_l_stretch - 0.1;
+    if (in_area && d < reach && w.time - M_last_catch_time > CATCH_BAN_CYCLES) {
+      M_last_catch_time = w.time;
+      return Command::catchBall(normalizeDeg((w.ball - me.pos).angleDeg() - me.body));
+    }
+    if (std::fabs(w.ball.x - goal.x) < 25.0) {
+      return chase(me, type, MAX_DASH_POWER);
+    }
+    return {};
+  }
+  // Taking: only this kick's taker moves; it may not touch the ball before the kick is ready.
+  if (M_goalie || step == Step::DONE || M_unum != shootOutTaker(M_shoot_out_kicks)) {
+    return {};
+  }
+  const double d = distance(me.pos, w.ball);
+  if (step == Step::SETUP) {
+    if (d < 1.0) {
+      return face(me, w.ball, 20.0);
+    }
+    return goTo(me, w.ball, d > 4.0 ? MAX_DASH_POWER : 30.0, type);
+  }
+  if (kickable(me, type)) {
+    if (distance(w.ball, goal) > 22.0) {
+      // Play it on towards the goal, some metres at a time.
+      const double dir = normalizeDeg((goal - me.pos).angleDeg() + uniform(-5.0, 5.0) - me.body);
+      return Command::kick(uniform(35.0, 50.0), dir);
+    }
+    // The shot: three in five aimed inside the posts, the others wide.
+    const double side = uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0;
+    const double y = uniform(0.0, 1.0) < 0.6 ? uniform(-5.5, 5.5) : side * uniform(8.0, 14.0);
+    const double dir =
+        normalizeDeg((Vec2{goal.x, y} - me.pos).angleDeg() + uniform(-3.0, 3.0) - me.body);
+    return Command::kick(MAX_DASH_POWER, dir);
+  }
+  return chase(me, type, MAX_DASH_POWER);
 }
 
 Command Brain::chase(const Body& me, const PlayerTypeInfo& type, double power) {
@@ -269,8 +358,25 @@ Command Brain::face(const Body& me, Vec2 point, double tolerance) const {
   return {};
 }
 
+Vec2 Brain::wideTarget() {
+  const Vec2 ball = M_view.ball;
+  // Away from the goal the ball is near, so that even a kick off its aim by the kick noise
+  // goes past the posts.
+  const double dx = ball.x < -35.0  ? uniform(5.0, 15.0)
+                    : ball.x > 35.0 ? uniform(-15.0, -5.0)
+                                    : uniform(-5.0, 10.0);
+  const double side = ball.y > 0.5              ? 1.0
+                      : ball.y < -0.5           ? -1.0
+                      : uniform(0.0, 1.0) < 0.5 ? -1.0
+                                                : 1.0;
+  return {ball.x + dx, side * 45.0};
+}
+
 Vec2 Brain::kickTarget(bool set_play) {
   const Vec2 ball = M_view.ball;
+  if (M_options.no_shooting) {
+    return wideTarget();
+  }
   if (set_play) {
     return {uniform(ball.x, PITCH_HALF_LENGTH), uniform(-20.0, 20.0)};
   }
@@ -293,8 +399,12 @@ Command Brain::kickTowards(const Body& me, Vec2 target, double min_power) {
   return Command::kick(uniform(min_power, 100.0), dir);
 }
 
+double Brain::kickableDistance(const PlayerTypeInfo& type) const {
+  return PLAYER_SIZE + BALL_SIZE + type.kickable_margin;
+}
+
 bool Brain::kickable(const Body& me, const PlayerTypeInfo& type) const {
-  return distance(me.pos, M_view.ball) <= PLAYER_SIZE + BALL_SIZE + type.kickable_margin - 0.02;
+  return distance(me.pos, M_view.ball) <= kickableDistance(type) - 0.02;
 }
 
 }  // namespace practice_team

@@ -87,6 +87,7 @@ void CoachAgent::handle(const ServerMessage& m, std::vector<std::string>* out,
     case ServerMessage::FULLSTATE:
     case ServerMessage::SENSE_BODY:
     case ServerMessage::PLAYER_TYPE:
+    case ServerMessage::SERVER_PARAM:
     case ServerMessage::OTHER:
       break;
   }

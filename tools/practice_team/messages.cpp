@@ -70,9 +70,12 @@ bool readPlayer(const Sexpr& entry, FullStatePlayer* p) {
   for (std::size_t k = 7; k < entry.items.size(); ++k) {
     const Sexpr& item = entry.items[k];
     if (item.isCall("stamina") && item.items.size() >= 2) {
-      double s = 0.0;
-      if (item.items[1].toDouble(&s)) {
-        p->stamina = s;
+      double* const fields[] = {&p->stamina, &p->effort, &p->recovery, &p->capacity};
+      for (std::size_t f = 0; f < 4 && f + 1 < item.items.size(); ++f) {
+        double s = 0.0;
+        if (item.items[f + 1].toDouble(&s)) {
+          *fields[f] = s;
+        }
       }
     } else if (item.is("k")) {
       p->kicked = true;
@@ -140,12 +143,72 @@ bool readPlayerType(const Sexpr& msg, PlayerTypeInfo* info) {
       info->inertia_moment = v;
     } else if (name == "catchable_area_l_stretch" && item.items[1].toDouble(&v)) {
       info->catchable_area_l_stretch = v;
+    } else if (name == "stamina_inc_max" && item.items[1].toDouble(&v)) {
+      info->stamina_inc_max = v;
+    } else if (name == "extra_stamina" && item.items[1].toDouble(&v)) {
+      info->extra_stamina = v;
+    } else if (name == "effort_max" && item.items[1].toDouble(&v)) {
+      info->effort_max = v;
+    } else if (name == "effort_min" && item.items[1].toDouble(&v)) {
+      info->effort_min = v;
     }
   }
   return have_id;
 }
 
+// Reads the values of ServerParamInfo; true when at least one of them is there.
+bool readServerParam(const Sexpr& msg, ServerParamInfo* info) {
+  struct Real {
+    std::string_view name;
+    double* field;
+  };
+  const Real reals[] = {
+      {"stamina_max", &info->stamina_max},       {"stamina_capacity", &info->stamina_capacity},
+      {"recover_init", &info->recover_init},     {"recover_dec_thr", &info->recover_dec_thr},
+      {"recover_dec", &info->recover_dec},       {"recover_min", &info->recover_min},
+      {"effort_dec_thr", &info->effort_dec_thr}, {"effort_inc_thr", &info->effort_inc_thr}};
+  struct Whole {
+    std::string_view name;
+    int* field;
+  };
+  const Whole wholes[] = {{"half_time", &info->half_time},
+                          {"simulator_step", &info->simulator_step},
+                          {"nr_normal_halfs", &info->nr_normal_halfs},
+                          {"say_msg_size", &info->say_msg_size}};
+  bool any = false;
+  for (std::size_t i = 1; i < msg.items.size(); ++i) {
+    const Sexpr& item = msg.items[i];
+    if (!item.isList() || item.items.size() != 2 || !item.items[0].isAtom()) {
+      continue;
+    }
+    const std::string_view name = item.items[0].text;
+    for (const Real& r : reals) {
+      double v = 0.0;
+      if (name == r.name && item.items[1].toDouble(&v)) {
+        *r.field = v;
+        any = true;
+      }
+    }
+    for (const Whole& w : wholes) {
+      long v = 0;
+      if (name == w.name && item.items[1].toLong(&v) && v >= -1000000 && v <= 1000000) {
+        *w.field = static_cast<int>(v);
+        any = true;
+      }
+    }
+  }
+  return any;
+}
+
 }  // namespace
+
+long ServerParamInfo::normalTimeCycles() const {
+  if (half_time <= 0 || simulator_step <= 0 || nr_normal_halfs <= 0) {
+    return 0;
+  }
+  const long half = static_cast<long>(half_time * 1000.0 / simulator_step + 0.5);
+  return half * nr_normal_halfs;
+}
 
 std::string_view trimMessage(std::string_view text) {
   while (!text.empty() && (text.back() == '\0' || text.back() == '\n' || text.back() == ' ' ||
@@ -170,7 +233,7 @@ ServerMessage readServerMessage(std::string_view text) {
     }
     return m;
   }
-  if (head == "server_param" || head == "player_param") {
+  if (head == "player_param") {
     return m;
   }
   Sexpr msg;
@@ -210,6 +273,10 @@ ServerMessage readServerMessage(std::string_view text) {
       m.kind = ServerMessage::TYPE_NOTICE;
       m.unum = static_cast<int>(unum);
       m.type = static_cast<int>(type);
+    }
+  } else if (head == "server_param") {
+    if (readServerParam(msg, &m.server_param)) {
+      m.kind = ServerMessage::SERVER_PARAM;
     }
   } else if (head == "player_type") {
     if (readPlayerType(msg, &m.player_type)) {

@@ -10,6 +10,19 @@
 namespace practice_team {
 namespace {
 
+bool toChance(const std::string& text, double* value) {
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1.0) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
 bool toSeconds(const std::string& text, double* value) {
   if (text.empty()) {
     return false;
@@ -43,7 +56,8 @@ bool goodTeamName(const std::string& name) {
 const char* usageLine() {
   return "usage: practice_team --team NAME [--host H] [--port P] [--seed N] [--version 14] "
          "[--coach-port P] [--coach-plan PLAN | --coach-plan-file F] [--wait-seconds S] "
-         "[--verbose] [--help]";
+         "[--tiring] [--no-shooting] [--say-period N] [--missed-kick-chance P] [--verbose] "
+         "[--help]";
 }
 
 std::string helpText() {
@@ -53,6 +67,10 @@ std::string helpText() {
     << "its player port and plays simple, seeded behaviour: moves to formation spots before each\n"
     << "kick-off, the goalie keeps its goal, the player nearest the ball chases and kicks it,\n"
     << "the others run between formation spots and random targets at varied dash powers.\n"
+    << "Players 3, 6 and 9 now and then sprint at full power for 15 to 90 metres; every player\n"
+    << "follows its own stamina and recovery and says them to its coach; the chaser now and then\n"
+    << "kicks at a ball just out of its reach (a missed kick). In a penalty shoot-out the taker\n"
+    << "plays the ball towards the goal and shoots, the defending goalie tries to catch.\n"
     << "\n"
     << "The players find where they are from the server's full-state messages: the server must\n"
     << "run with full state on for this team's side (server::fullstate_l=true for the left team,\n"
@@ -72,6 +90,15 @@ std::string helpText() {
     << "  --coach-plan-file F  the same, one event per line: stoppage@100 2=10 7=16\n"
     << "  --wait-seconds S     how long to wait for the server: to answer at start, and silence\n"
     << "                       after kick-off that ends the match (default 10)\n"
+    << "  --tiring             every field player sprints, and most of its runs are sprints, so\n"
+    << "                       stamina and recovery run down sooner\n"
+    << "  --no-shooting        nobody kicks towards the opponent goal (kicks go out over the\n"
+    << "                       touch lines or back): a knock-out match stays goalless into its\n"
+    << "                       penalty shoot-out\n"
+    << "  --say-period N       every N commands each player says its stamina and recovery, as\n"
+    << "                       the say items s and r, one character each (default 10; 0: never)\n"
+    << "  --missed-kick-chance P  the chance, each cycle the ball is just out of the chaser's\n"
+    << "                       reach, that it kicks all the same (default 0.15)\n"
     << "  --verbose            print every player's warnings and the coach's messages\n"
     << "  --help               this text\n"
     << "\n"
@@ -90,18 +117,28 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
     }
     const std::string& name = option.name;
     const std::string& value = option.value;
-    if (name == "help" || name == "verbose") {
+    if (name == "help" || name == "verbose" || name == "tiring" || name == "no-shooting") {
       if (option.has_value) {
         *error = "option --" + name + " takes no value";
         return false;
       }
-      (name == "help" ? o->help : o->verbose) = true;
+      (name == "help"      ? o->help
+       : name == "verbose" ? o->verbose
+       : name == "tiring"  ? o->tiring
+                           : o->no_shooting) = true;
       continue;
     }
-    static const char* const WITH_VALUE[] = {
-        "host",        "port",       "team",       "seed",
-        "version",     "coach-port", "coach-plan", "coach-plan-file",
-        "wait-seconds"};
+    static const char* const WITH_VALUE[] = {"host",
+                                             "port",
+                                             "team",
+                                             "seed",
+                                             "version",
+                                             "coach-port",
+                                             "coach-plan",
+                                             "coach-plan-file",
+                                             "wait-seconds",
+                                             "say-period",
+                                             "missed-kick-chance"};
     bool known = false;
     for (const char* n : WITH_VALUE) {
       known = known || name == n;
@@ -136,6 +173,11 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
     } else if (name == "coach-port") {
       if (!tool_common::readLong(value, 1, 65535, &v)) return bad();
       o->coach_port = static_cast<int>(v);
+    } else if (name == "say-period") {
+      if (!tool_common::readLong(value, 0, 1000, &v)) return bad();
+      o->say_period = static_cast<int>(v);
+    } else if (name == "missed-kick-chance") {
+      if (!toChance(value, &o->missed_kick_chance)) return bad();
     } else if (name == "wait-seconds") {
       if (!toSeconds(value, &o->wait_seconds)) return bad();
     } else if (name == "coach-plan" || name == "coach-plan-file") {

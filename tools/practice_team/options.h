@@ -20,6 +20,10 @@ struct Options {
   bool coach = false;  // --coach-plan or --coach-plan-file given
   std::vector<PlanEvent> plan;
   double wait_seconds = 10.0;
+  bool tiring = false;       // every field player sprints, most runs are sprints
+  bool no_shooting = false;  // nobody kicks towards the opponent goal
+  int say_period = 10;       // commands between two says of stamina and recovery; 0: never
+  double missed_kick_chance = 0.15;
   bool verbose = false;
   bool help = false;
 };

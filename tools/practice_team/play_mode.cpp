@@ -78,6 +78,24 @@ ModeInfo classifyMode(std::string_view mode, char our_side) {
       return info;
     }
   }
+  struct ShootOut {
+    std::string_view prefix;
+    ModeInfo::ShootOutStep step;
+  };
+  constexpr ShootOut SHOOT_OUT[] = {{"penalty_setup_", ModeInfo::ShootOutStep::SETUP},
+                                    {"penalty_ready_", ModeInfo::ShootOutStep::READY},
+                                    {"penalty_taken_", ModeInfo::ShootOutStep::TAKEN},
+                                    {"penalty_miss_", ModeInfo::ShootOutStep::DONE},
+                                    {"penalty_score_", ModeInfo::ShootOutStep::DONE}};
+  for (const ShootOut& s : SHOOT_OUT) {
+    const char side = sideAfter(mode, s.prefix);
+    if (side != 0) {
+      info.shoot_out = true;
+      info.our_shot = side == our_side;
+      info.shoot_out_step = s.step;
+      return info;
+    }
+  }
   for (std::string_view prefix : FAULT_BY_SIDE) {
     if (sideAfter(mode, prefix) != 0) {
       // The free kick that follows is announced as its own mode; until then nobody takes it.

@@ -26,6 +26,12 @@ struct ModeInfo {
   bool kick_off = false;      // kick_off_l / kick_off_r
   bool goalie_catch = false;  // goalie_catch_ball_l / _r (our goalie holds the ball)
   bool stoppage = false;      // a set play other than a kick-off: what "stoppage" means in a plan
+  // A penalty shoot-out mode (penalty_setup_, _ready_, _taken_, _miss_, _score_ with the side
+  // of the taking team); the phase stays UNKNOWN.
+  bool shoot_out = false;
+  bool our_shot = false;  // shoot_out, and this team takes the kick
+  enum class ShootOutStep { NONE, SETUP, READY, TAKEN, DONE };
+  ShootOutStep shoot_out_step = ShootOutStep::NONE;
 };
 
 // Classifies a play-mode name as `our_side` ('l' or 'r') sees it. Unknown names give UNKNOWN.

@@ -1,8 +1,9 @@
 // PlayerAgent: the protocol side of one practice player. It turns each server message into
 // the commands to send back: in synchronous mode one command and "(done)" at each "(think)"; in
 // real-time mode (no think ever seen) one command at each full state from the second on. It owns
-// the player's Brain. No socket here: the caller sends what it returns. Not copyable;
-// single-threaded.
+// the player's Brain and follows the player's own stamina and recovery (StaminaTracker) from its
+// entry in each full state; every `say_period` commands it says them, for its coach to hear. No
+// socket here: the caller sends what it returns. Not copyable; single-threaded.
 #ifndef PRACTICE_TEAM_PLAYER_AGENT_H
 #define PRACTICE_TEAM_PLAYER_AGENT_H
 
@@ -13,8 +14,14 @@
 
 #include "tools/practice_team/brain.h"
 #include "tools/practice_team/messages.h"
+#include "tools/practice_team/stamina_tracker.h"
 
 namespace practice_team {
+
+struct PlayerSettings {
+  BrainOptions brain;
+  int say_period = 10;  // commands between two says of stamina and recovery; 0: never
+};
 
 class PlayerAgent {
  public:
@@ -22,7 +29,8 @@ class PlayerAgent {
   static constexpr int FULLSTATE_PATIENCE = 20;
 
   // `seed` is this player's own seed (see playerSeed).
-  PlayerAgent(std::string team, int version, bool goalie, std::uint32_t seed);
+  PlayerAgent(std::string team, int version, bool goalie, std::uint32_t seed,
+              const PlayerSettings& settings = PlayerSettings());
   PlayerAgent(const PlayerAgent&) = delete;
   PlayerAgent& operator=(const PlayerAgent&) = delete;
 
@@ -44,15 +52,24 @@ class PlayerAgent {
   bool synchronous() const { return M_sync; }
   // Commands sent so far, by Command::Kind.
   long sent(Command::Kind kind) const { return M_sent[kind]; }
+  long says() const { return M_says; }
+  const StaminaTracker& stamina() const { return M_stamina; }
 
  private:
   void act(std::vector<std::string>* out);
+  void trackStamina(const FullState& fs);
   void setMode(const std::string& mode, long time);
 
   std::string M_team;
   int M_version;
   bool M_goalie;
   std::uint32_t M_seed;
+  PlayerSettings M_settings;
+  StaminaTracker M_stamina;
+  int M_own_type = -1;
+  std::string M_stamina_mode;  // the play mode of the last full state tracked
+  long M_acts = 0;
+  long M_says = 0;
   char M_side = 0;
   int M_unum = 0;
   std::unique_ptr<Brain> M_brain;

@@ -34,8 +34,14 @@ bool TeamRunner::openAll() {
   }
   for (int i = 1; i <= 11; ++i) {
     auto c = std::make_unique<Client>();
-    c->player = std::make_unique<PlayerAgent>(M_options.team, M_options.version, i == 1,
-                                              playerSeed(M_options.seed, M_options.team, i));
+    PlayerSettings settings;
+    settings.brain.tiring = M_options.tiring;
+    settings.brain.no_shooting = M_options.no_shooting;
+    settings.brain.missed_kick_chance = M_options.missed_kick_chance;
+    settings.say_period = M_options.say_period;
+    c->player =
+        std::make_unique<PlayerAgent>(M_options.team, M_options.version, i == 1,
+                                      playerSeed(M_options.seed, M_options.team, i), settings);
     if (!c->link.open(players, &error)) {
       M_err << "practice_team: " << error << std::endl;
       return false;

@@ -1,5 +1,5 @@
 // real_match: plays one match on the real simulator with two practice teams and the coach
-// under test as the left team's online coach, judges it from the simulator's own logs and
+// under test as one team's online coach (--side), judges it from the simulator's own logs and
 // prints one summary line. Exit status 0 when the coach did everything right, 1 when not,
 // 2 for bad arguments.
 #include <iostream>
@@ -30,11 +30,18 @@ int main(int argc, char** argv) {
   }
   const real_match::Summary summary = real_match::judge(setup, run, real_match::readRecords(run));
   std::cout << real_match::summaryLine(options.name, setup, summary) << std::endl;
-  std::vector<std::string> why;
+  std::vector<std::string> why, reported;
   if (!run.failure.empty()) {
     why.push_back(run.failure);
   }
-  if (!real_match::passed(setup, summary, &why) || !why.empty()) {
+  const bool ok = real_match::passed(setup, summary, &why, &reported);
+  for (const std::string& r : reported) {
+    std::cout << "real_match: under loss: " << r << '\n';
+  }
+  for (const std::string& l : real_match::lostLines(summary)) {
+    std::cout << "real_match: " << l << '\n';
+  }
+  if (!ok || !why.empty()) {
     for (const std::string& w : why) {
       std::cout << "real_match: " << w << '\n';
     }

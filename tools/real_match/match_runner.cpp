@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "tools/real_match/fault_relay.h"
 #include "tools/real_match/process.h"
 
 namespace real_match {
@@ -23,7 +25,8 @@ const char* const TEAM_READY_TEXT = "players connected";
 // The longest a match may take before its programs are killed: a guard against a hung run,
 // never reached by a working one.
 int guardMsec(const MatchSetup& setup) {
-  const int cycles = setup.half_time * 10 * 2 + setup.kick_off_wait + 100;
+  const int cycles = setup.half_time * 10 * 2 + setup.extra_half_time * 10 * setup.extra_halfs +
+                     (setup.penalty_shoot_outs ? 2500 : 0) + setup.kick_off_wait + 100;
   return setup.synch ? 60000 + cycles * 50 : 30000 + cycles * 150;
 }
 
@@ -76,43 +79,47 @@ SimulatorPorts freeSimulatorPorts() {
 
 std::vector<std::string> simulatorArgs(const MatchSetup& s, const SimulatorPorts& ports) {
   const std::string dir = s.out_dir;
-  return {s.rcssserver,
-          "server::port=" + str(ports.player),
-          "server::coach_port=" + str(ports.offline_coach),
-          "server::olcoach_port=" + str(ports.online_coach),
-          "server::coach=false",
-          "server::synch_mode=" + onOff(s.synch),
-          "server::auto_mode=true",
-          "server::kick_off_wait=" + str(s.kick_off_wait),
-          "server::connect_wait=600",
-          "server::game_over_wait=20",
-          "server::half_time=" + str(s.half_time),
-          "server::nr_normal_halfs=2",
-          "server::nr_extra_halfs=0",
-          "server::penalty_shoot_outs=false",
-          "server::fullstate_l=true",
-          "server::fullstate_r=true",
-          "server::game_logging=true",
-          "server::game_log_version=5",
-          "server::game_log_dir=" + dir,
-          "server::game_log_fixed=true",
-          "server::game_log_fixed_name=match",
-          "server::game_log_dated=false",
-          "server::game_log_compression=0",
-          "server::text_logging=true",
-          "server::text_log_dir=" + dir,
-          "server::text_log_fixed=true",
-          "server::text_log_fixed_name=match",
-          "server::text_log_dated=false",
-          "server::text_log_compression=0",
-          "server::keepaway_logging=false",
-          "server::verbose=false",
-          "player::player_types=" + str(s.player_types),
-          "player::subs_max=" + str(s.subs_max),
-          "player::pt_max=" + str(s.pt_max),
-          "player::allow_mult_default_type=" + onOff(s.allow_mult_default_type),
-          "player::random_seed=" + str(s.seed),
-          "CSVSaver::save=false"};
+  std::vector<std::string> args = {
+      s.rcssserver,
+      "server::port=" + str(ports.player),
+      "server::coach_port=" + str(ports.offline_coach),
+      "server::olcoach_port=" + str(ports.online_coach),
+      "server::coach=false",
+      "server::synch_mode=" + onOff(s.synch),
+      "server::auto_mode=true",
+      "server::kick_off_wait=" + str(s.kick_off_wait),
+      "server::connect_wait=600",
+      "server::game_over_wait=20",
+      "server::half_time=" + str(s.half_time),
+      "server::nr_normal_halfs=2",
+      "server::nr_extra_halfs=" + str(s.extra_halfs),
+      "server::extra_half_time=" + str(s.extra_half_time),
+      "server::penalty_shoot_outs=" + onOff(s.penalty_shoot_outs),
+      "server::fullstate_l=true",
+      "server::fullstate_r=true",
+      "server::game_logging=true",
+      "server::game_log_version=5",
+      "server::game_log_dir=" + dir,
+      "server::game_log_fixed=true",
+      "server::game_log_fixed_name=match",
+      "server::game_log_dated=false",
+      "server::game_log_compression=0",
+      "server::text_logging=true",
+      "server::text_log_dir=" + dir,
+      "server::text_log_fixed=true",
+      "server::text_log_fixed_name=match",
+      "server::text_log_dated=false",
+      "server::text_log_compression=0",
+      "server::keepaway_logging=false",
+      "server::verbose=false",
+      "player::player_types=" + str(s.player_types),
+      "player::subs_max=" + str(s.subs_max),
+      "player::pt_max=" + str(s.pt_max),
+      "player::allow_mult_default_type=" + onOff(s.allow_mult_default_type),
+      "player::random_seed=" + str(s.seed),
+      "CSVSaver::save=false"};
+  args.insert(args.end(), s.server_args.begin(), s.server_args.end());
+  return args;
 }
 
 MatchRun runMatch(const MatchSetup& given) {
@@ -135,7 +142,7 @@ MatchRun runMatch(const MatchSetup& given) {
   run.server_err = dir + "/rcssserver_err.txt";
   run.coach_out = dir + "/coach_out.txt";
   run.coach_err = dir + "/coach_err.txt";
-  run.coach_ocl = dir + "/" + s.left_team + "-coach.ocl";
+  run.coach_ocl = dir + "/" + s.our_team + "-coach.ocl";
   run.left_team_out = dir + "/left_team_out.txt";
   run.right_team_out = dir + "/right_team_out.txt";
 
@@ -160,21 +167,31 @@ MatchRun runMatch(const MatchSetup& given) {
   // let the teams' own waiting cover the rest.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  // The first team in is the left one: the right team starts once the left one is in.
+  // The first team in is the left one: the right team starts once the left one is in. Ours
+  // plays on setup.side; the other one brings its own coach and its plan.
   const std::string port = str(player_port);
+  const bool ours_left = s.side != 'r';
+  const auto teamArgs = [&](bool ours, const std::string& seed) {
+    std::vector<std::string> args = {
+        s.team, "--port", port, "--team", ours ? s.our_team : s.their_team, "--seed", seed};
+    args.insert(args.end(), s.team_args.begin(), s.team_args.end());
+    if (ours) {
+      args.insert(args.end(), s.our_team_args.begin(), s.our_team_args.end());
+    } else {
+      args.insert(args.end(), {"--coach-port", str(coach_port)});
+      if (!s.their_plan.empty()) {
+        args.insert(args.end(), {"--coach-plan", s.their_plan});
+      }
+    }
+    return args;
+  };
   const std::string seed_l = str(s.seed * 2 + 1), seed_r = str(s.seed * 2 + 2);
-  left.start({s.team, "--port", port, "--team", s.left_team, "--seed", seed_l}, run.left_team_out,
-             dir + "/left_team_err.txt", dir);
+  left.start(teamArgs(ours_left, seed_l), run.left_team_out, dir + "/left_team_err.txt", dir);
   if (!waitForText(run.left_team_out, TEAM_READY_TEXT, 15000)) {
     run.failure = "the left practice team did not connect";
     return run;
   }
-  std::vector<std::string> right_args = {s.team, "--port", port, "--team", s.right_team,
-                                         "--seed", seed_r, "--coach-port", str(coach_port)};
-  if (!s.right_plan.empty()) {
-    right_args.insert(right_args.end(), {"--coach-plan", s.right_plan});
-  }
-  right.start(right_args, run.right_team_out, dir + "/right_team_err.txt", dir);
+  right.start(teamArgs(!ours_left, seed_r), run.right_team_out, dir + "/right_team_err.txt", dir);
 
   if (s.late_coach) {
     if (!waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
@@ -188,13 +205,32 @@ MatchRun runMatch(const MatchSetup& given) {
     std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
   }
 
+  // With faults the coach talks to the relay, which passes on to the simulator's coach port.
+  std::unique_ptr<FaultRelay> relay;
+  int coach_to = coach_port;
+  if (s.faulty()) {
+    FaultRelayOptions faults;
+    faults.seed = static_cast<std::uint64_t>(s.seed);
+    faults.drop_to_server = s.drop_to_server;
+    faults.drop_to_client = s.drop_to_coach;
+    faults.duplicate = s.duplicate;
+    faults.max_delay_msec = s.max_delay_msec;
+    relay = std::make_unique<FaultRelay>(coach_port, faults);
+    std::string error;
+    if (!relay->start(&error)) {
+      run.failure = "the fault relay did not start: " + error;
+      return run;
+    }
+    coach_to = relay->port();
+  }
+
   std::vector<std::string> coach_args = {s.coach,
                                          "--host",
                                          "127.0.0.1",
                                          "--port",
-                                         str(coach_port),
+                                         str(coach_to),
                                          "--team_name",
-                                         s.left_team,
+                                         s.our_team,
                                          "--version",
                                          str(s.protocol),
                                          "--use_team_graphic",
@@ -240,6 +276,19 @@ MatchRun runMatch(const MatchSetup& given) {
   run.left_team_status = left.wait(remaining());
   run.right_team_status = right.wait(remaining());
   run.seconds = secondsSince(start);
+  if (relay) {
+    relay->stop();
+    for (const FaultRelay::Drop& d : relay->drops()) {
+      run.lost.push_back({d.direction == FaultRelay::Direction::TO_SERVER, d.msec, d.head});
+    }
+    const FaultRelay::Counts up = relay->counts(FaultRelay::Direction::TO_SERVER);
+    const FaultRelay::Counts down = relay->counts(FaultRelay::Direction::TO_CLIENT);
+    run.relayed_to_server = up.received;
+    run.relayed_to_coach = down.received;
+    run.lost_to_server = up.dropped;
+    run.lost_to_coach = down.dropped;
+    run.duplicated = up.duplicated + down.duplicated;
+  }
   if (run.coach_status < 0 || run.server_status < 0) {
     run.failure = "the match did not end in time";
   }

@@ -1,6 +1,7 @@
 // The match runner: starts the real simulator on free ports in auto mode with its game and
-// text logs on, the two practice teams (the right one with its coach plan) and the coach under
-// test as the left team's online coach, and waits for all of them to end.
+// text logs on, the two practice teams (the other one with its coach plan) and the coach under
+// test as the online coach of ours, on the side the setup names, and waits for all of them to
+// end.
 #ifndef TOOLS_REAL_MATCH_MATCH_RUNNER_H
 #define TOOLS_REAL_MATCH_MATCH_RUNNER_H
 

@@ -8,6 +8,17 @@ namespace real_match {
 
 namespace {
 
+bool toFraction(const std::string& text, double* out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || errno != 0 || *end != '\0' || !(v >= 0.0 && v <= 1.0)) {
+    return false;
+  }
+  *out = v;
+  return true;
+}
+
 bool toInt(const std::string& text, int min, int max, int* out) {
   if (text.empty()) {
     return false;
@@ -29,7 +40,10 @@ const char* usageText() {
          "  [--seed N] [--protocol V] [--realtime] [--half-time T] [--kick-off-wait N]\n"
          "  [--pt-max N] [--subs-max N] [--player-types N] [--allow-mult-default-type]\n"
          "  [--compression L] [--late-coach] [--kill-at CYCLE] [--server-wait S]\n"
-         "  [--plan PLAN] [--coach-arg ARG]...\n";
+         "  [--plan PLAN] [--coach-arg ARG]... [--side l|r] [--extra-halfs N]\n"
+         "  [--extra-half-time T] [--penalty-shoot-outs] [--server-arg server::NAME=V]...\n"
+         "  [--team-arg ARG]... [--our-team-arg ARG]... [--drop-to-server F]\n"
+         "  [--drop-to-coach F] [--duplicate F] [--max-delay MS]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
@@ -69,7 +83,44 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
     } else if (a == "--name") {
       ok = text(&o->name);
     } else if (a == "--plan") {
-      ok = text(&s.right_plan);
+      ok = text(&s.their_plan);
+    } else if (a == "--side") {
+      std::string side;
+      ok = text(&side);
+      if (ok && side != "l" && side != "r") {
+        *error = "--side is l or r";
+        return false;
+      }
+      s.side = ok ? side[0] : s.side;
+    } else if (a == "--server-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.server_args.push_back(arg);
+    } else if (a == "--team-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.team_args.push_back(arg);
+    } else if (a == "--our-team-arg") {
+      std::string arg;
+      ok = text(&arg);
+      s.our_team_args.push_back(arg);
+    } else if (a == "--extra-halfs") {
+      ok = number(0, 9, &s.extra_halfs);
+    } else if (a == "--extra-half-time") {
+      ok = number(1, 1000, &s.extra_half_time);
+    } else if (a == "--drop-to-server" || a == "--drop-to-coach" || a == "--duplicate") {
+      double* out = a == "--drop-to-server"  ? &s.drop_to_server
+                    : a == "--drop-to-coach" ? &s.drop_to_coach
+                                             : &s.duplicate;
+      if (!has_value || !toFraction(value, out)) {
+        *error = "bad value for " + a + " (a fraction 0..1)";
+        return false;
+      }
+      ++i;
+    } else if (a == "--max-delay") {
+      ok = number(0, 10000, &s.max_delay_msec);
+    } else if (a == "--penalty-shoot-outs") {
+      s.penalty_shoot_outs = true;
     } else if (a == "--coach-arg") {
       std::string arg;
       ok = text(&arg);

@@ -10,9 +10,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <thread>
 
 namespace real_match {
@@ -111,7 +113,57 @@ void Process::signal(int sig) {
   }
 }
 
+namespace {
+
+// Whether a UDP socket can bind this loopback port now.
+bool udpPortFree(int port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) {
+    return false;
+  }
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The lowest port of the kernel's ephemeral range (the ports it gives to sockets bound to
+// port 0), 32768 when it cannot be read.
+int ephemeralLow() {
+  std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");
+  int low = 0;
+  int high = 0;
+  if (in >> low >> high && low > 1024) {
+    return low;
+  }
+  return 32768;
+}
+
+}  // namespace
+
 int freeUdpPort() {
+  // A port from the kernel's ephemeral range, free now, may be handed to any client socket
+  // (a player, a coach, another simulator's per-client socket) before the program it was
+  // picked for binds it. Ports below that range are never handed out so: pick one of those at
+  // random, so that matches picking side by side rarely meet, and check that it is free.
+  const int low = ephemeralLow();
+  const int first = low > 12000 ? 10000 : 1024;
+  if (low - first > 100) {
+    static std::mt19937 random(static_cast<std::uint32_t>(
+        ::getpid() * 2654435761u ^
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    std::uniform_int_distribution<int> pick(first, low - 1);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      const int port = pick(random);
+      if (udpPortFree(port)) {
+        return port;
+      }
+    }
+  }
+  // No such port: let the kernel choose one.
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   if (fd < 0) {
     return -1;

@@ -49,7 +49,8 @@ class Process {
   rusage M_usage{};
 };
 
-// A UDP port of 127.0.0.1 that was free a moment ago (the kernel's choice for port 0), or -1.
+// A UDP port of 127.0.0.1 that was free a moment ago, or -1: one below the kernel's ephemeral
+// range where there is room, so that no client socket is given it before its program binds it.
 int freeUdpPort();
 
 // The whole content of a file (empty when it cannot be read).

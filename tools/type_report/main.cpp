@@ -65,11 +65,23 @@ struct Tally {
 struct Announced {
   int claims[2] = {0, 0};
   int wrong[2] = {0, 0};
+  int raced[2] = {0, 0};
   void add(const Announced& a) {
     for (int i = 0; i < 2; ++i) {
       claims[i] += a.claims[i];
       wrong[i] += a.wrong[i];
+      raced[i] += a.raced[i];
     }
+  }
+};
+
+// The types the model withdrew with the motion analysis on.
+struct Withdrawn {
+  int right = 0;
+  int needless = 0;
+  void add(const type_report::GameOutcome& g) {
+    right += g.withdrawn_right;
+    needless += g.withdrawn_needless;
   }
 };
 
@@ -88,14 +100,15 @@ struct Unpinned {
 };
 
 void printRow(const char* name, const Tally& old_t, const Tally& new_t, const Unpinned& unpinned,
-              int wrong_off, int wrong_on, int restarts, const Announced& ann) {
+              int wrong_off, int wrong_on, int restarts, const Withdrawn& wd,
+              const Announced& ann) {
   std::printf(
-      "%-16s %3d | %3d %3d %3d %4ld %4ld | %3d %3d %3d %4ld %4ld %3d %3d | %4d %4d %3d | %4d %4d "
-      "%3d %3d\n",
+      "%-16s %3d | %3d %3d %3d %4ld %4ld | %3d %3d %3d %4ld %4ld %3d %3d | %4d %4d %3d | %3d %3d | "
+      "%4d %4d %3d %3d %3d\n",
       name, new_t.changes, old_t.determined, old_t.never, old_t.wrong, old_t.median(),
       old_t.worst(), new_t.determined, new_t.never, new_t.wrong, new_t.median(), new_t.worst(),
-      unpinned.indistinguishable, unpinned.unobserved, wrong_off, wrong_on, restarts, ann.claims[0],
-      ann.claims[1], ann.wrong[0], ann.wrong[1]);
+      unpinned.indistinguishable, unpinned.unobserved, wrong_off, wrong_on, restarts, wd.right,
+      wd.needless, ann.claims[0], ann.claims[1], ann.wrong[0], ann.wrong[1], ann.raced[1]);
 }
 
 }  // namespace
@@ -146,15 +159,16 @@ int main(int argc, char** argv) {
     games.insert(games.begin(), data.begin(), data.end());
   }
 
-  std::printf("%-16s %3s | %-26s | %-34s | %-13s | %-17s\n", "", "", "old (type analyzer)",
-              "new (motion analysis on)", "wrong views", "announced: types");
+  std::printf("%-16s %3s | %-26s | %-34s | %-13s | %-7s | %-21s\n", "", "", "old (type analyzer)",
+              "new (motion analysis on)", "wrong views", "withdr.", "announced: types");
   std::printf(
-      "%-16s %3s | %3s %3s %3s %4s %4s | %3s %3s %3s %4s %4s %3s %3s | %4s %4s %3s | %4s %4s %3s "
-      "%3s\n",
+      "%-16s %3s | %3s %3s %3s %4s %4s | %3s %3s %3s %4s %4s %3s %3s | %4s %4s %3s | %3s %3s | "
+      "%4s %4s %3s %3s %3s\n",
       "game", "chg", "det", "nvr", "wrg", "med", "max", "det", "nvr", "wrg", "med", "max", "ind",
-      "uno", "off", "on", "rst", "off", "on", "wrg", "wrg");
+      "uno", "off", "on", "rst", "rgt", "ndl", "off", "on", "wrg", "wrg", "rcd");
   Tally all_old, all_new;
   Announced all_ann;
+  Withdrawn all_wd;
   Unpinned all_unpinned;
   int all_wrong_off = 0, all_wrong_on = 0, all_restarts = 0;
   bool failed = false;
@@ -173,6 +187,7 @@ int main(int argc, char** argv) {
       }
       ann.claims[a] = o.claims;
       ann.wrong[a] = o.wrong;
+      ann.raced[a] = o.raced;
       for (const std::string& line : o.wrong_detail) {
         std::printf("  %-14s wrong announcement (motion %s): %s\n", g.name.c_str(),
                     a == 1 ? "on" : "off", line.c_str());
@@ -206,25 +221,32 @@ int main(int argc, char** argv) {
     all_wrong_off += off.wrong_views;
     all_wrong_on += on.wrong_views;
     all_restarts += on.motion_restarts;
+    Withdrawn wd;
+    wd.add(on);
+    all_wd.add(on);
     printRow(g.name.c_str(), old_t, new_t, unpinned, off.wrong_views, on.wrong_views,
-             on.motion_restarts, ann);
+             on.motion_restarts, wd, ann);
   }
-  printRow("all", all_old, all_new, all_unpinned, all_wrong_off, all_wrong_on, all_restarts,
+  printRow("all", all_old, all_new, all_unpinned, all_wrong_off, all_wrong_on, all_restarts, all_wd,
            all_ann);
   const int telling = all_new.changes - all_unpinned.indistinguishable;
   std::printf(
       "\nnew: %d of %d changes the physics can tell apart determined (%.1f %%), median %ld, "
       "worst %ld cycles after play resumed; wrong: old %d, new %d; wrong views: off %d, "
-      "on %d; wrong announced types: off %d of %d, on %d of %d\n",
+      "on %d; withdrawn: %d right, %d needless; wrong announced types: off %d of %d, on %d of %d "
+      "(%d more raced a change)\n",
       all_new.determined, telling, telling > 0 ? 100.0 * all_new.determined / telling : 0.0,
       all_new.median(), all_new.worst(), all_old.wrong, all_new.wrong, all_wrong_off, all_wrong_on,
-      all_ann.wrong[0], all_ann.claims[0], all_ann.wrong[1], all_ann.claims[1]);
+      all_wd.right, all_wd.needless, all_ann.wrong[0], all_ann.claims[0], all_ann.wrong[1],
+      all_ann.claims[1], all_ann.raced[1]);
   std::printf(
       "columns: chg changes, det determined, nvr never determined, wrg wrong, med/max "
       "cycles from the first cycle of play to the determination, ind never determined "
       "and indistinguishable by physics, uno never determined and never seen in a step "
-      "whose decay could be read, rst restarts of the motion analysis; announced: "
-      "the types (not -1) the team coach's announcements named, motion analysis off and "
-      "on, and how many of them were wrong\n");
+      "whose decay could be read, rst restarts of the motion analysis; withdr.: types the "
+      "model withdrew (motion analysis on), rgt the type was wrong, ndl it was right; "
+      "announced: the types (not -1) the team coach's announcements named, motion analysis "
+      "off and on, how many of them were wrong, and (rcd, on) how many named the type of a "
+      "player changed within a cycle (raced the change, not wrong)\n");
   return failed ? 1 : 0;
 }

@@ -70,7 +70,8 @@ bool alike(std::uint64_t mask) {
 
 void write(std::ostream& os, const GameOutcome& g) {
   os << g.ok << ' ' << g.our_side << ' ' << g.motion_on << ' ' << g.wrong_views << ' '
-     << g.motion_restarts << ' ' << g.changes.size() << '\n';
+     << g.motion_restarts << ' ' << g.withdrawn_right << ' ' << g.withdrawn_needless << ' '
+     << g.changes.size() << '\n';
   for (const ChangeOutcome& c : g.changes) {
     os << c.unum << ' ' << c.notice_cycle << ' ' << c.resumed << ' ' << c.truth << ' '
        << c.superseded << ' ' << c.determined[0] << ' ' << c.type[0] << ' ' << c.determined[1]
@@ -81,7 +82,8 @@ void write(std::ostream& os, const GameOutcome& g) {
 
 bool read(std::istream& is, GameOutcome* g) {
   std::size_t n = 0;
-  if (!(is >> g->ok >> g->our_side >> g->motion_on >> g->wrong_views >> g->motion_restarts >> n)) {
+  if (!(is >> g->ok >> g->our_side >> g->motion_on >> g->wrong_views >> g->motion_restarts >>
+        g->withdrawn_right >> g->withdrawn_needless >> n)) {
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -189,6 +191,11 @@ GameOutcome replayGame(const std::string& name, const std::string& log_path, dou
     const auto& records = world.typeDeterminations();
     for (; seen_records < records.size(); ++seen_records) {
       const GlobalWorldModel::TypeDetermination& d = records[seen_records];
+      if (d.withdrawal) {
+        const int real = truth.typeAt(their_side(), d.unum, d.time.cycle());
+        ++(real == d.type ? out.withdrawn_needless : out.withdrawn_right);
+        continue;
+      }
       const auto it = open.find(d.unum);
       if (it == open.end()) {
         continue;
@@ -407,6 +414,7 @@ AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::s
       continue;
     }
     ++result.announcements;
+    result.lines.push_back(line);
     for (const auto& named : announcedTypes(line.c_str() + at + marker.size())) {
       if (named.second < 0) {
         continue;  // unknown: no claim
@@ -415,9 +423,13 @@ AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::s
       const int real = truth.typeAt(their_side, named.first, cycle);
       const bool steady = truth.typeAt(their_side, named.first, cycle - 1) == real &&
                           truth.typeAt(their_side, named.first, cycle + 1) == real;
-      if (real >= 0 && steady && real != named.second) {
-        ++result.wrong;
-        result.wrong_detail.push_back(line);
+      if (real >= 0 && real != named.second) {
+        if (steady) {
+          ++result.wrong;
+          result.wrong_detail.push_back(line);
+        } else {
+          ++result.raced;
+        }
       }
     }
   }

@@ -69,6 +69,10 @@ struct GameOutcome {
   // (steps right after a change notice, which race the server's change, aside).
   int wrong_views = 0;
   int motion_restarts = 0;
+  // Types the model withdrew: right ones (the type was not the player's) and needless ones
+  // (it was).
+  int withdrawn_right = 0;
+  int withdrawn_needless = 0;
 };
 
 // Replays the log (one received message per line) with the motion analysis on or off; the
@@ -91,6 +95,11 @@ struct AnnouncementOutcome {
   // of a true change, which race the change, aside), with what they said.
   int wrong = 0;
   std::vector<std::string> wrong_detail;
+  // Named types that were not the player's type at that cycle but were within a cycle of a true
+  // change of the player (the announcement raced the change): counted apart, not wrong.
+  int raced = 0;
+  // Every announcement line, in order.
+  std::vector<std::string> lines;
 };
 
 // Runs the korvel_coach program at coach_path in offline mode on a copy of the log (the team
