@@ -5,19 +5,12 @@
 #ifndef LUMO_TESTS_SUPPORT_CHILD_PROCESS_H
 #define LUMO_TESTS_SUPPORT_CHILD_PROCESS_H
 
-#include <string>
-
 #include "tests/support/scratch_dir.h"
 #include "tools/common/process.h"
 
 namespace lumo_test {
 
 using ChildProcess = tool_common::Process;
-
-// Waits until the file contains `text`; returns whether it did within the time.
-inline bool waitForFileText(const std::string& path, const std::string& text, int timeout_ms) {
-  return tool_common::waitForText(path, text, timeout_ms);
-}
 
 }  // namespace lumo_test
 

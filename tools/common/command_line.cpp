@@ -52,24 +52,6 @@ bool OptionReader::takeValue(LongOption* option, std::string* error) {
   return true;
 }
 
-bool readLongOption(const std::string& arg, LongOption* option, std::string* error) {
-  OptionReader reader({arg});
-  return reader.nextLongOption(option, error);
-}
-
-bool takeValue(int argc, const char* const* argv, int* i, LongOption* option, std::string* error) {
-  if (option->has_value) {
-    return true;
-  }
-  if (*i + 1 >= argc) {
-    *error = "option --" + option->name + " needs a value";
-    return false;
-  }
-  option->value = argv[++*i];
-  option->has_value = true;
-  return true;
-}
-
 bool readLong(std::string_view text, long lo, long hi, long* value) {
   long v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

@@ -42,15 +42,6 @@ class OptionReader {
   std::size_t M_next = 0;
 };
 
-// Reads an argument as a long option. False with "unexpected argument ARG" for one that does
-// not start with "--".
-[[nodiscard]] bool readLongOption(const std::string& arg, LongOption* option, std::string* error);
-
-// Gives an option without "=value" the next argument, argv[*i + 1] (and moves *i on to it).
-// False with "option --NAME needs a value" when there is none.
-[[nodiscard]] bool takeValue(int argc, const char* const* argv, int* i, LongOption* option,
-                             std::string* error);
-
 // Reads the whole text as a decimal number within [lo, hi]: no sign but a leading '-', no
 // blanks, nothing after it.
 [[nodiscard]] bool readLong(std::string_view text, long lo, long hi, long* value);

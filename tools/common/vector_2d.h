@@ -16,7 +16,7 @@ struct Vec2 {
   double y = 0.0;
 
   Vec2() = default;
-  Vec2(double x_, double y_) : x(x_), y(y_) {}
+  constexpr Vec2(double x_, double y_) : x(x_), y(y_) {}
 
   static Vec2 polar(double r, double dir_deg) {
     return Vec2(r * std::cos(dir_deg * DEG), r * std::sin(dir_deg * DEG));
