@@ -8,6 +8,7 @@ namespace practice_team {
 
 using tool_common::clampTo;
 using tool_common::normalizeAngle;
+
 namespace {
 
 constexpr double PLAYER_SIZE = 0.3;

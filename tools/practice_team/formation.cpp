@@ -7,6 +7,7 @@
 namespace practice_team {
 
 using tool_common::clampTo;
+
 namespace {
 
 constexpr std::array<Vec2, 12> KICK_OFF_SPOTS = {{

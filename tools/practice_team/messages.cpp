@@ -7,6 +7,7 @@ namespace practice_team {
 using tool_common::messageHead;
 using tool_common::parseSexpr;
 using tool_common::Sexpr;
+
 namespace {
 
 // The integer right after the head of "(head N ...", without reading the rest (see and
