@@ -12,7 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/real_match/process.h"
+#include "tools/common/process.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ ChildResult runProgram(const std::string& program, const std::vector<std::string
   ChildResult result;
   std::vector<std::string> all = args;
   all.insert(all.begin(), program);
-  real_match::Process child;
+  tool_common::Process child;
   const auto start = std::chrono::steady_clock::now();
   if (!child.start(all, "/dev/null", "/dev/null") || child.waitForEnd() < 0) {
     return result;

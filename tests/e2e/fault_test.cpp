@@ -81,7 +81,7 @@ class FaultRunTest : public ::testing::TestWithParam<FaultCase> {
                                        "200"};
     server.insert(server.end(), c.server_args.begin(), c.server_args.end());
     ASSERT_TRUE(M_server.start(server, M_dir.file("server_out.txt"), M_dir.file("server_err.txt")));
-    ASSERT_TRUE(lumo_test::waitForFileText(M_dir.file("server_err.txt"), " mode)", 10000));
+    ASSERT_TRUE(tool_common::waitForText(M_dir.file("server_err.txt"), " mode)", 10000));
     std::smatch m;
     const std::string err = lumo_test::readWholeFile(M_dir.file("server_err.txt"));
     ASSERT_TRUE(std::regex_search(err, m, std::regex("listening on [0-9.]+:([0-9]+)"))) << err;

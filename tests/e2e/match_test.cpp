@@ -25,7 +25,7 @@ class Match {
     args.insert(args.begin(), {std::string(LUMO_BINARY_DIR) + "/practice_server", "--port", "0",
                                "--scorecard", dir.file("card.json")});
     if (!server.start(args, dir.file("server_out.txt"), dir.file("server_err.txt")) ||
-        !lumo_test::waitForFileText(dir.file("server_err.txt"), " mode)", 10000)) {
+        !tool_common::waitForText(dir.file("server_err.txt"), " mode)", 10000)) {
       return false;
     }
     std::smatch m;
@@ -196,7 +196,7 @@ TEST(EndToEndTest, SigtermDuringTheMatchSaysGoodbyeOnce) {
   Match m;
   ASSERT_TRUE(m.startServer({"--half-time", "300", "--kick-off-wait", "15"}));
   ASSERT_TRUE(m.startCoach({}));
-  ASSERT_TRUE(lumo_test::waitForFileText(m.dir.file("coach_out.txt"), "change player", 20000))
+  ASSERT_TRUE(tool_common::waitForText(m.dir.file("coach_out.txt"), "change player", 20000))
       << m.report();
   m.coach.signal(SIGTERM);
   EXPECT_EQ(m.finish(20000), 1) << m.report();

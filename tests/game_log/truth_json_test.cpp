@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tools/common/whole_file.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ using game_log::TruthFile;
 using game_log::TypeTimeline;
 
 std::string dataFile(const std::string& name) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return tool_common::readWholeFile(std::string(LUMO_TEST_DATA_DIR) + "/" + name);
 }
 
 TEST(TruthJsonTest, ReadsTheTimelinesAndChangesOfARecordedGame) {

@@ -11,10 +11,10 @@ class MessagesTest : public ::testing::Test {
     names.left = "DRAVIN_base";
     names.right = "RIVAL";
     for (Player& p : world.players()) {
-      p.pos = Vec(p.side == LEFT ? -p.unum : p.unum, 0.5);
+      p.pos = Vec2(p.side == LEFT ? -p.unum : p.unum, 0.5);
       p.body = 0.0;
     }
-    world.placeBall(Vec(1.5, -0.25));
+    world.placeBall(Vec2(1.5, -0.25));
   }
 
   ParamTable params;
@@ -24,8 +24,8 @@ class MessagesTest : public ::testing::Test {
 
 TEST_F(MessagesTest, GlobalViewCarriesTheFlagsOfEachVersion) {
   Player& p = world.player(LEFT, 9);
-  p.pos = Vec(-9.27118, -17.9529);
-  p.vel = Vec(-0.0234806, 0.0737427);
+  p.pos = Vec2(-9.27118, -17.9529);
+  p.vel = Vec2(-0.0234806, 0.0737427);
   p.body = 79.4;
   p.point_cycles = 3;
   p.point_dir = 8.0;
@@ -77,9 +77,9 @@ TEST_F(MessagesTest, HearAndBallPlaceTexts) {
   EXPECT_EQ(hearReferee(379, "goal_r_1"), "(hear 379 referee goal_r_1)");
   EXPECT_EQ(hearPlayer(23, "DRAVIN_base", 2, "w"), "(hear 23 (p \"DRAVIN_base\" 2) \"w\")");
   EXPECT_EQ(ballPlace(world, 14.02), "in_field");
-  world.placeBall(Vec(-53.0, 2.0));
+  world.placeBall(Vec2(-53.0, 2.0));
   EXPECT_EQ(ballPlace(world, 14.02), "goal_l");
-  world.placeBall(Vec(53.0, 20.0));
+  world.placeBall(Vec2(53.0, 20.0));
   EXPECT_EQ(ballPlace(world, 14.02), "out_of_field");
 }
 
@@ -89,20 +89,20 @@ TEST_F(MessagesTest, PlayerSensesAreThoseOfTheRealServer) {
   for (Player& p : world.players()) {
     p.enabled = false;
   }
-  world.placeBall(Vec(0.0, 0.0));
+  world.placeBall(Vec2(0.0, 0.0));
   Player& goalie = world.player(LEFT, 1);
   goalie.enabled = true;
-  goalie.pos = Vec(-50.0, 0.0);
+  goalie.pos = Vec2(-50.0, 0.0);
   Player& left2 = world.player(LEFT, 2);
   left2.enabled = true;
   left2.goalie = false;
-  left2.pos = Vec(-10.0, 5.0);
+  left2.pos = Vec2(-10.0, 5.0);
   left2.stamina = 7965.0;
   left2.capacity = 130555.0;
   Player& me = world.player(RIGHT, 1);
   me.enabled = true;
   me.goalie = false;
-  me.pos = Vec(9.45001, 0.0);
+  me.pos = Vec2(9.45001, 0.0);
   me.body = 29.573;
   me.counts.turn = 1;
   me.counts.move = 1;
@@ -125,7 +125,7 @@ TEST_F(MessagesTest, PlayerSensesAreThoseOfTheRealServer) {
   me.ball_collide = true;
   me.player_collide = true;
   me.foul_cycles = 2;
-  me.vel = Vec(0.3, 0.4);
+  me.vel = Vec2(0.3, 0.4);
   const std::string body = senseBody(me, 12, "narrow");
   EXPECT_NE(body.find("(view_mode high narrow)"), std::string::npos) << body;
   EXPECT_NE(body.find("(speed 0.5 23)"), std::string::npos) << body;  // 53.13 - 29.573, cut

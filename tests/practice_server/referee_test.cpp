@@ -52,11 +52,11 @@ class RefereeTest : public ::testing::Test {
     ASSERT_EQ(words(calls), std::vector<std::string>{"kick_off_l"});
     EXPECT_EQ(calls[0].cycle, 0);
     EXPECT_EQ(referee->stopped(), config.kick_off_wait);
-    kickBy(10, Vec(-0.5, 0.0), {"play_on"});
+    kickBy(10, Vec2(-0.5, 0.0), {"play_on"});
   }
 
   // Player `index` stands next to the ball and kicks it; the calls must be `expected`.
-  void kickBy(int index, const Vec& from_ball, const std::vector<std::string>& expected,
+  void kickBy(int index, const Vec2& from_ball, const std::vector<std::string>& expected,
               double power = 30.0) {
     Player& kicker = world.players()[index];
     kicker.pos = world.ball().pos + from_ball;
@@ -71,8 +71,8 @@ class RefereeTest : public ::testing::Test {
 
   void clearField() {
     for (Player& p : world.players()) {
-      p.pos = Vec(-50.0 + 4.5 * (p.unum - 1), p.side == LEFT ? -25.0 : 25.0);
-      p.vel = Vec();
+      p.pos = Vec2(-50.0 + 4.5 * (p.unum - 1), p.side == LEFT ? -25.0 : 25.0);
+      p.vel = Vec2();
     }
   }
 
@@ -86,8 +86,8 @@ TEST_F(RefereeTest, BallOverTheTouchLineGivesTheOtherTeamAKickIn) {
   startPlay();
   stepOnce();
   clearField();
-  world.placeBall(Vec(10.0, 33.8));
-  world.ball().vel = Vec(0.0, 1.0);
+  world.placeBall(Vec2(10.0, 33.8));
+  world.ball().vel = Vec2(0.0, 1.0);
   const long before = referee->cycle();
   const std::vector<Call> calls = stepOnce();
   ASSERT_EQ(words(calls), std::vector<std::string>{"kick_in_r"});
@@ -100,15 +100,15 @@ TEST_F(RefereeTest, BallOverTheTouchLineGivesTheOtherTeamAKickIn) {
     }
   }
   // A kick by the defending team does not take it; the right team's kick does, at once.
-  kickBy(4, Vec(0.0, -9.5), {});
-  kickBy(16, Vec(0.0, -0.6), {"play_on"});
+  kickBy(4, Vec2(0.0, -9.5), {});
+  kickBy(16, Vec2(0.0, -0.6), {"play_on"});
 }
 
 TEST_F(RefereeTest, GoalStandsTheClockThenTheKickOffMovesItOn) {
   startPlay();
   clearField();
-  world.ball().pos = Vec(51.0, 1.0);
-  world.ball().vel = Vec(2.5, 0.0);
+  world.ball().pos = Vec2(51.0, 1.0);
+  world.ball().vel = Vec2(2.5, 0.0);
   const std::vector<Call> goal = stepOnce();
   ASSERT_EQ(words(goal), std::vector<std::string>{"goal_l_1"});
   EXPECT_EQ(referee->score(LEFT), 1);
@@ -134,7 +134,7 @@ TEST_F(RefereeTest, HalvesAndTheEndAreCalledInOrder) {
   int steps = 0;
   while (!referee->isFinished() && steps < 200) {
     clearField();  // keep the ball in play: nobody near it
-    world.placeBall(Vec(0.0, 0.0));
+    world.placeBall(Vec2(0.0, 0.0));
     for (const Call& c : stepOnce()) {
       calls.push_back(c);
     }
@@ -174,8 +174,8 @@ TEST_F(RefereeTest, AnUntakenSetPlayEndsWithADroppedBall) {
   referee = std::make_unique<Referee>(world, config);
   startPlay();
   clearField();
-  world.ball().pos = Vec(0.0, 33.9);
-  world.ball().vel = Vec(0.0, 1.0);
+  world.ball().pos = Vec2(0.0, 33.9);
+  world.ball().vel = Vec2(0.0, 1.0);
   // The left team kicked off and touched it last.
   EXPECT_EQ(words(stepOnce()), std::vector<std::string>{"kick_in_r"});
   std::vector<Call> calls;
@@ -198,11 +198,11 @@ TEST_F(RefereeTest, SetPlayTakerWhoDribblesOnCommitsAFreeKickFault) {
     world.command(10, Action::dash(50.0));
     stepOnce();
     if (other_touch) {
-      kickBy(9, Vec(-0.5, 0.2), {});
+      kickBy(9, Vec2(-0.5, 0.2), {});
       stepOnce();
     }
     kickBy(
-        10, Vec(-0.5, 0.0),
+        10, Vec2(-0.5, 0.0),
         other_touch ? std::vector<std::string>{} : std::vector<std::string>{"free_kick_fault_l"});
   }
   const long cycle = referee->cycle();
@@ -219,15 +219,15 @@ TEST_F(RefereeTest, GoalKickIsInPlayWhenTheBallLeavesThePenaltyArea) {
   startPlay();
   stepOnce();
   clearField();
-  world.placeBall(Vec(-51.0, 15.0));
-  kickBy(19, Vec(0.5, 0.0), {});  // the right team plays it over the left goal line
+  world.placeBall(Vec2(-51.0, 15.0));
+  kickBy(19, Vec2(0.5, 0.0), {});  // the right team plays it over the left goal line
   std::vector<Call> calls;
   for (int i = 0; i < 10 && calls.empty(); ++i) {
     calls = stepOnce();
   }
   ASSERT_EQ(words(calls), std::vector<std::string>{"goal_kick_l"});
-  const Vec spot = world.ball().pos;
-  kickBy(1, Vec(-0.5, 0.0), {}, 100.0);
+  const Vec2 spot = world.ball().pos;
+  kickBy(1, Vec2(-0.5, 0.0), {}, 100.0);
   std::vector<std::string> seen;
   for (int i = 0; i < 20 && !referee->isPlayOn(); ++i) {
     for (const Call& c : stepOnce()) {
@@ -243,18 +243,18 @@ TEST_F(RefereeTest, GoalieCatchInItsAreaGivesAFreeKickOutsideAFault) {
   clearField();
   Player& g = world.player(RIGHT, 1);
   struct Case {
-    Vec where;
+    Vec2 where;
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {Vec(45.0, 0.0), {"goalie_catch_ball_r", "free_kick_r"}},
-      {Vec(30.0, 0.0), {"catch_fault_r"}},
+      {Vec2(45.0, 0.0), {"goalie_catch_ball_r", "free_kick_r"}},
+      {Vec2(30.0, 0.0), {"catch_fault_r"}},
   };
   for (const Case& c : cases) {
     g.pos = c.where;
     g.body = 180.0;
     g.catch_ban = 0;
-    world.placeBall(c.where + Vec(-1.0, 0.0));
+    world.placeBall(c.where + Vec2(-1.0, 0.0));
     const Action catch_ball = Action::catchBall(0.0);
     const std::vector<Call> calls = referee->commandTaken(11, world.command(11, catch_ball));
     EXPECT_EQ(words(calls), c.calls) << c.where.x;
@@ -263,7 +263,7 @@ TEST_F(RefereeTest, GoalieCatchInItsAreaGivesAFreeKickOutsideAFault) {
       EXPECT_EQ(referee->fullstateWord(), "goalie_catch_ball_r");
       // A step later the goalie kicks it out: play on.
       stepOnce();
-      kickBy(11, Vec(0.385, 0.0), {"play_on"});
+      kickBy(11, Vec2(0.385, 0.0), {"play_on"});
       stepOnce();
     }
   }

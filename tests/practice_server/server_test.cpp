@@ -34,7 +34,7 @@ class ServerRun {
     started = child.start(args, dir.file("out.txt"), dir.file("err.txt"));
     const bool players = std::find(args.begin(), args.end(), "--player-port") != args.end();
     if (started &&
-        lumo_test::waitForFileText(dir.file("err.txt"), players ? "players at" : " mode)", 5000)) {
+        tool_common::waitForText(dir.file("err.txt"), players ? "players at" : " mode)", 5000)) {
       std::smatch m;
       const std::string err = lumo_test::readWholeFile(dir.file("err.txt"));
       if (std::regex_search(err, m, std::regex("listening on [0-9.]+:([0-9]+)"))) {

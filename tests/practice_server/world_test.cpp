@@ -23,10 +23,10 @@ class WorldTest : public ::testing::Test {
     world = std::make_unique<World>(params, std::move(types), 7);
     world->setPhase(Phase::PLAY_ON);
     for (Player& p : world->players()) {
-      p.pos = Vec(-50.0 + 9.0 * (p.unum - 1), p.side == LEFT ? -30.0 : 30.0);
-      p.vel = Vec();
+      p.pos = Vec2(-50.0 + 9.0 * (p.unum - 1), p.side == LEFT ? -30.0 : 30.0);
+      p.vel = Vec2();
     }
-    world->placeBall(Vec(0.0, 0.0));
+    world->placeBall(Vec2(0.0, 0.0));
   }
 
   void set(const char* name, const char* value) {
@@ -56,15 +56,15 @@ TEST_F(WorldTest, MotionFollowsTheSimulatorsLaw) {
       world->changeType(p, (step / 400) % 18);
     }
     const HeteroType& t = world->typeOf(p);
-    p.pos = Vec(0.0, 20.0);  // clear of everybody
+    p.pos = Vec2(0.0, 20.0);  // clear of everybody
     p.stamina = 8000.0;
     p.effort = t.effort_max;
     if (step % 3 == 0) {
-      p.vel = Vec::polar(rng.uniform(0.3, 1.0), rng.uniform(-180.0, 180.0));
+      p.vel = Vec2::polar(rng.uniform(0.3, 1.0), rng.uniform(-180.0, 180.0));
     }
-    const Vec vel_before = p.vel;
+    const Vec2 vel_before = p.vel;
     const double body = p.body;
-    Vec accel;
+    Vec2 accel;
     if (rng.chance(0.7)) {
       const double power = rng.uniform(0.0, 100.0);
       const double dir = std::round(rng.uniform(-180.0, 180.0));
@@ -72,17 +72,17 @@ TEST_F(WorldTest, MotionFollowsTheSimulatorsLaw) {
       const double a = std::fabs(dir);
       const double dir_rate =
           a > 90.0 ? 0.7 - 0.3 * (1.0 - (a - 90.0) / 90.0) : 0.4 + 0.6 * (1.0 - a / 90.0);
-      accel = Vec::polar(power * dir_rate * t.dash_power_rate * p.effort, body + dir);
+      accel = Vec2::polar(power * dir_rate * t.dash_power_rate * p.effort, body + dir);
     } else {
       world->command(index, Action::turn(rng.uniform(-180.0, 180.0)));
     }
     world->step();
-    const Vec move = p.pos - Vec(0.0, 20.0);
+    const Vec2 move = p.pos - Vec2(0.0, 20.0);
     // Shown velocity: decay x the last displacement, to rounding.
     ASSERT_NEAR(p.vel.x, move.x * t.player_decay, 1e-12) << step;
     ASSERT_NEAR(p.vel.y, move.y * t.player_decay, 1e-12) << step;
     // Velocity before the noise: capped at the type's limit.
-    Vec v = vel_before + accel;
+    Vec2 v = vel_before + accel;
     if (accel.r() > 0.0 && v.r() > t.player_speed_max) {
       v = v * (t.player_speed_max / v.r());
       ++capped;
@@ -106,7 +106,7 @@ TEST_F(WorldTest, FullDashFromRestAndItsStamina) {
   Player& p = world->player(LEFT, 7);
   world->changeType(p, 8);
   p.body = 90.0;
-  const Vec start = p.pos;
+  const Vec2 start = p.pos;
   world->command(6, Action::dash(100.0));
   world->command(6, Action::turn(90.0));  // one body command a step: ignored
   world->step();
@@ -119,8 +119,8 @@ TEST_F(WorldTest, FullDashFromRestAndItsStamina) {
   EXPECT_DOUBLE_EQ(p.capacity, 130600.0 - t.stamina_inc_max);
   EXPECT_EQ(p.counts.dash, 1);
   // Dash power below min_dash_power (0 at protocol 14) does nothing: backwards is a direction.
-  const Vec here = p.pos;
-  p.vel = Vec();
+  const Vec2 here = p.pos;
+  p.vel = Vec2();
   world->command(6, Action::dash(-100.0));
   world->step();
   EXPECT_EQ(p.pos.x, here.x);
@@ -129,8 +129,8 @@ TEST_F(WorldTest, FullDashFromRestAndItsStamina) {
   world->step();
   EXPECT_NEAR((p.pos - here).y, -t.maxAccel(100.0) * 0.7, 1e-12);  // back_dash_rate
   // At speed, a dash is capped at player_speed_max before the noise.
-  const Vec fast = p.pos;
-  p.vel = Vec(0.0, 1.0);
+  const Vec2 fast = p.pos;
+  p.vel = Vec2(0.0, 1.0);
   world->command(6, Action::dash(100.0));
   world->step();
   EXPECT_NEAR((p.pos - fast).y, t.player_speed_max, 1e-12);
@@ -141,15 +141,15 @@ TEST_F(WorldTest, CollisionsSetPlayersApartAndBounceTheirVelocities) {
   set("ball_rand", "0");
   Player& a = world->player(LEFT, 2);
   Player& b = world->player(RIGHT, 2);
-  a.pos = Vec(10.0, 0.0);
-  b.pos = Vec(10.9, 0.1);
-  a.vel = Vec(0.3, 0.0);
-  b.vel = Vec(-0.3, 0.0);
+  a.pos = Vec2(10.0, 0.0);
+  b.pos = Vec2(10.9, 0.1);
+  a.vel = Vec2(0.3, 0.0);
+  b.vel = Vec2(-0.3, 0.0);
   const double da = world->typeOf(a).player_decay;
   const double db = world->typeOf(b).player_decay;
   const StepEvents ev = world->step();
   // Both moved 0.3 toward each other, overlapped, and were set apart around their midpoint.
-  const Vec mid = (Vec(10.3, 0.0) + Vec(10.6, 0.1)) * 0.5;
+  const Vec2 mid = (Vec2(10.3, 0.0) + Vec2(10.6, 0.1)) * 0.5;
   EXPECT_NEAR(((a.pos + b.pos) * 0.5 - mid).r(), 0.0, 1e-9);
   EXPECT_NEAR(a.pos.dist(b.pos), 0.6, 1e-6);
   EXPECT_GE(a.pos.dist(b.pos), 0.6);
@@ -159,11 +159,11 @@ TEST_F(WorldTest, CollisionsSetPlayersApartAndBounceTheirVelocities) {
   EXPECT_TRUE(a.player_collide);
 
   // A ball rolling into a standing player in play: both bounce.
-  world->placeBall(Vec(-20.0, 0.0));
-  world->ball().vel = Vec(1.0, 0.0);
+  world->placeBall(Vec2(-20.0, 0.0));
+  world->ball().vel = Vec2(1.0, 0.0);
   Player& c = world->player(LEFT, 5);
-  c.pos = Vec(-18.8, 0.0);
-  c.vel = Vec();
+  c.pos = Vec2(-18.8, 0.0);
+  c.vel = Vec2();
   world->step();
   EXPECT_NEAR(world->ball().vel.x, -0.1 * 1.0 * 0.94, 1e-12);
   EXPECT_GE(world->ball().pos.dist(c.pos), 0.385);
@@ -181,22 +181,22 @@ TEST_F(WorldTest, KickFollowsTheKickLaw) {
   p.kick_cycles = -1;
   const HeteroType& t = world->typeOf(p);
   struct Case {
-    Vec rel;  // ball relative to the player
+    Vec2 rel;  // ball relative to the player
     double power;
     double expected;  // ball speed after the step, before decay
   };
   const double touch = t.player_size + 0.085;
   const Case cases[] = {
-      {Vec(touch, 0.0), 100.0, 2.7},                         // straight ahead, touching
-      {Vec(0.0, touch), 100.0, 2.7 * (1.0 - 0.25 * 0.5)},    // at the side
-      {Vec(touch + 0.35, 0.0), 50.0, 1.35 * (1.0 - 0.125)},  // half the kickable margin away
-      {Vec(touch + 0.71, 0.0), 100.0, 0.0},                  // out of reach: nothing
+      {Vec2(touch, 0.0), 100.0, 2.7},                         // straight ahead, touching
+      {Vec2(0.0, touch), 100.0, 2.7 * (1.0 - 0.25 * 0.5)},    // at the side
+      {Vec2(touch + 0.35, 0.0), 50.0, 1.35 * (1.0 - 0.125)},  // half the kickable margin away
+      {Vec2(touch + 0.71, 0.0), 100.0, 0.0},                  // out of reach: nothing
   };
   for (const Case& c : cases) {
-    p.pos = Vec(0.0, -10.0);
+    p.pos = Vec2(0.0, -10.0);
     world->placeBall(p.pos + c.rel);
     const CommandResult r = world->command(8, Action::kick(c.power, 0.0));
-    const Vec ball_before = world->ball().pos;
+    const Vec2 ball_before = world->ball().pos;
     world->step();
     EXPECT_EQ(r.kicked, c.expected > 0.0);
     EXPECT_TRUE(p.kicked());  // the view's k follows every kick command
@@ -207,10 +207,10 @@ TEST_F(WorldTest, KickFollowsTheKickLaw) {
   }
   // While the clock stands after a goal kicks do not move the ball; players still run.
   world->setPhase(Phase::AFTER_GOAL);
-  world->placeBall(p.pos + Vec(touch, 0.0));
+  world->placeBall(p.pos + Vec2(touch, 0.0));
   EXPECT_FALSE(world->command(8, Action::kick(100.0, 0.0)).kicked);
   world->step();
-  const Vec at = p.pos;
+  const Vec2 at = p.pos;
   world->command(8, Action::dash(100.0, 90.0));
   world->step();
   EXPECT_GT(p.pos.dist(at), 0.1);
@@ -219,9 +219,9 @@ TEST_F(WorldTest, KickFollowsTheKickLaw) {
 TEST_F(WorldTest, NothingMovesBeforeKickOffButMovesArePlaced) {
   world->setPhase(Phase::BEFORE_KICK_OFF);
   Player& p = world->player(RIGHT, 3);
-  p.vel = Vec(0.5, 0.0);
+  p.vel = Vec2(0.5, 0.0);
   world->command(13, Action::dash(100.0));
-  const Vec at = p.pos;
+  const Vec2 at = p.pos;
   world->step();
   EXPECT_EQ(p.pos.x, at.x);
   EXPECT_EQ(p.vel.r(), 0.0);
@@ -238,10 +238,10 @@ TEST_F(WorldTest, NothingMovesBeforeKickOffButMovesArePlaced) {
 
 TEST_F(WorldTest, GoalieCatchesWithinItsAreaOrTheBallBouncesOff) {
   Player& g = world->player(LEFT, 1);
-  g.pos = Vec(-45.0, 0.0);
+  g.pos = Vec2(-45.0, 0.0);
   g.body = 0.0;
-  world->placeBall(Vec(-44.0, 0.2));
-  world->ball().vel = Vec(-0.5, 0.0);
+  world->placeBall(Vec2(-44.0, 0.2));
+  world->ball().vel = Vec2(-0.5, 0.0);
   const CommandResult r = world->command(0, Action::catchBall(0.0));
   ASSERT_TRUE(r.caught);
   EXPECT_EQ(world->ballCatcher(), 0);
@@ -255,10 +255,10 @@ TEST_F(WorldTest, GoalieCatchesWithinItsAreaOrTheBallBouncesOff) {
 
   set("catch_probability", "0");
   Player& h = world->player(LEFT, 1);
-  h.pos = Vec(-45.0, 0.0);
+  h.pos = Vec2(-45.0, 0.0);
   h.body = 0.0;
-  world->placeBall(Vec(-44.0, 0.0));
-  world->ball().vel = Vec(-0.5, 0.1);
+  world->placeBall(Vec2(-44.0, 0.0));
+  world->ball().vel = Vec2(-0.5, 0.1);
   const CommandResult miss = world->command(0, Action::catchBall(0.0));
   EXPECT_TRUE(miss.punched);
   EXPECT_NEAR(world->ball().accel.x, 1.0, 1e-12);  // the velocity along the hands reversed
@@ -268,14 +268,14 @@ TEST_F(WorldTest, GoalieCatchesWithinItsAreaOrTheBallBouncesOff) {
 TEST_F(WorldTest, TacklerStaysDownAndShowsItsMark) {
   Player& p = world->player(LEFT, 4);
   p.body = 0.0;
-  world->placeBall(p.pos + Vec(0.5, 0.0));
+  world->placeBall(p.pos + Vec2(0.5, 0.0));
   const CommandResult r = world->command(3, Action::tackle(0.0));
   EXPECT_TRUE(r.tackled);  // failure chance (0.5 / 2)^6: all but certain
   world->step();
   EXPECT_EQ(p.tackle_cycles, params.intValue("tackle_cycles") - 1);
   while (p.tackle_cycles > 0) {
-    const Vec before = p.pos;
-    p.vel = Vec();
+    const Vec2 before = p.pos;
+    p.vel = Vec2();
     world->command(3, Action::dash(100.0));  // ignored while down
     world->step();
     EXPECT_LT((p.pos - before).r(), 1e-9) << p.tackle_cycles;
@@ -290,7 +290,7 @@ TEST_F(WorldTest, LowStaminaWearsTheRecoveryDown) {
   Player& p = world->player(LEFT, 7);
   p.stamina = 1000.0;  // below recover_dec_thr x stamina_max = 2400
   for (int i = 0; i < 10; ++i) {
-    p.pos = Vec(0.0, 10.0);
+    p.pos = Vec2(0.0, 10.0);
     world->command(6, Action::dash(100.0));
     world->step();
   }

@@ -44,7 +44,7 @@ WorldView makeView(const std::string& mode, Vec2 ball, const std::vector<Placed>
 void toyStep(Body* b, const Command& c) {
   switch (c.kind) {
     case Command::TURN:
-      b->body = normalizeDeg(b->body + c.a / (1.0 + 5.0 * b->vel.length()));
+      b->body = tool_common::normalizeAngle(b->body + c.a / (1.0 + 5.0 * b->vel.r()));
       break;
     case Command::DASH:
       b->vel += Vec2::polar(c.a * 0.006, b->body);
@@ -69,10 +69,10 @@ TEST(BrainTest, BeforeKickOffEveryPlayerMovesToItsOwnHalfThenFacesTheBall) {
       const Command move = brain.decide(types);
       ASSERT_EQ(move.kind, Command::MOVE) << mode << " " << unum;
       const Vec2 spot{move.a, move.b};
-      EXPECT_LT(spot.x, 0.0) << unum;          // own half
-      EXPECT_GT(spot.length(), 9.15) << unum;  // outside the centre circle
+      EXPECT_LT(spot.x, 0.0) << unum;     // own half
+      EXPECT_GT(spot.r(), 9.15) << unum;  // outside the centre circle
       // Standing on the spot, facing away from the ball: it turns to the ball, then rests.
-      Body me{true, unum == 1, 0, spot, {}, spot.angleDeg(), false};
+      Body me{true, unum == 1, 0, spot, {}, spot.dir(), false};
       brain.observe(makeView(mode, {0, 0}, {{unum, me.pos, me.body}}, {}, 0));
       const Command turn = brain.decide(types);
       ASSERT_EQ(turn.kind, Command::TURN) << unum;
@@ -112,7 +112,7 @@ TEST(BrainTest, NearestFieldPlayerChasesAndKicksTowardsTheOpponentGoal) {
     const Command c = chaser.decide(types);
     if (c.kind == Command::KICK) {
       // Forwards (the target is never behind the ball), with up to 15 degrees of noise.
-      const double dir = normalizeDeg(me.body + c.b);
+      const double dir = tool_common::normalizeAngle(me.body + c.b);
       EXPECT_LT(std::fabs(dir), 90.0 + 15.0) << dir;
       EXPECT_GE(c.a, 50.0);
       EXPECT_LE(c.a, 100.0);
@@ -202,7 +202,7 @@ TEST(BrainTest, GoalieKeepsToTheLineBetweenBallAndGoalCentre) {
     toyStep(&me, goalie.decide(types));
   }
   const Vec2 goal{-52.5, 0};
-  EXPECT_LT(distance(me.pos, goal), 4.5);
+  EXPECT_LT(me.pos.dist(goal), 4.5);
   EXPECT_GT(me.pos.y, 0.0);  // on the ball's side
   EXPECT_GT(me.pos.x, goal.x);
 }
@@ -219,7 +219,7 @@ TEST(BrainTest, GoalieCatchesAnOpponentsBallButNotABackPass) {
     const Command c = goalie.decide(types);
     if (opponent_last) {
       ASSERT_EQ(c.kind, Command::CATCH) << c.text();
-      EXPECT_NEAR(c.a, (Vec2{0.8, 0.4}).angleDeg(), 1e-6);
+      EXPECT_NEAR(c.a, (Vec2{0.8, 0.4}).dir(), 1e-6);
     } else {
       EXPECT_EQ(c.kind, Command::KICK) << c.text();  // cleared instead
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tests/support/test_data.h"
-#include "tools/practice_team/sexpr.h"
 
 namespace practice_team {
 namespace {
@@ -20,40 +19,6 @@ std::vector<std::string> capturedFullStates() {
     }
   }
   return lines;
-}
-
-TEST(SexprTest, ReadsAtomsStringsAndNestedLists) {
-  Sexpr e;
-  ASSERT_TRUE(parseSexpr("(hear 23 (p \"A team\" 2) \"x.y (1+2)\")\0", &e));
-  ASSERT_TRUE(e.isCall("hear"));
-  ASSERT_EQ(e.items.size(), 4u);
-  EXPECT_TRUE(e.items[2].isCall("p"));
-  EXPECT_EQ(e.items[2].items[1].kind, Sexpr::STRING);
-  EXPECT_EQ(e.items[2].items[1].text, "A team");
-  EXPECT_EQ(e.items[3].text, "x.y (1+2)");
-  double v = 0.0;
-  long n = 0;
-  ASSERT_TRUE(e.items[1].toLong(&n));
-  EXPECT_EQ(n, 23);
-  for (const char* number : {"-0", "9.96747e-05", "-2.18957e-21", "1e-320"}) {
-    Sexpr atom{Sexpr::ATOM, number, {}};
-    EXPECT_TRUE(atom.toDouble(&v)) << number;
-  }
-  for (const char* bad : {"", "1x", "nan", "inf", "1e999"}) {
-    Sexpr atom{Sexpr::ATOM, bad, {}};
-    EXPECT_FALSE(atom.toDouble(&v)) << bad;
-  }
-}
-
-TEST(SexprTest, RefusesMalformedText) {
-  const std::string deep = std::string(70, '(') + std::string(70, ')');
-  for (const std::string& bad :
-       std::vector<std::string>{"", "(a b", "(a))", "(a \"open)", ") (", "(a) (b)", deep}) {
-    Sexpr e;
-    EXPECT_FALSE(parseSexpr(bad, &e)) << bad;
-  }
-  EXPECT_EQ(messageHead("  (see_global 5 ((b) 0 0))"), "see_global");
-  EXPECT_EQ(messageHead("think"), "");
 }
 
 TEST(MessagesTest, ReadsCapturedFullStateInGlobalCoordinates) {

@@ -100,8 +100,8 @@ void play(const std::string& simulator, const std::vector<std::string>& server_e
   std::vector<std::string> l_args = {"--team", "LEFT_T", "--port", port};
   l_args.insert(l_args.end(), left_args.begin(), left_args.end());
   lumo_test::ProgramRun left(program, l_args, left_dir.path());
-  ASSERT_TRUE(lumo_test::waitForFileText(left_dir.file("stdout.txt"),
-                                         "11 players connected on side l", 20000))
+  ASSERT_TRUE(tool_common::waitForText(left_dir.file("stdout.txt"),
+                                       "11 players connected on side l", 20000))
       << lumo_test::readWholeFile(left_dir.file("stderr.txt"));
   lumo_test::ChildProcess coach_run;
   if (coach) {

@@ -99,8 +99,8 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   lumo_test::ProgramRun left(program, {"--team", "LEFT_T", "--port", port, "--seed", "3"},
                              left_dir.path());
   // The first team to connect plays left.
-  ASSERT_TRUE(lumo_test::waitForFileText(left_dir.file("stdout.txt"),
-                                         "11 players connected on side l", 20000))
+  ASSERT_TRUE(tool_common::waitForText(left_dir.file("stdout.txt"),
+                                       "11 players connected on side l", 20000))
       << lumo_test::readWholeFile(left_dir.file("stderr.txt"));
   const std::string plan = "before_kick_off:4=11,3=12;stoppage@" +
                            std::to_string(PLANNED_STOPPAGE) + ":7=16,2=10;half_time:6=13";

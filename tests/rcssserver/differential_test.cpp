@@ -24,8 +24,8 @@
 #include "tests/support/loopback_udp.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/simulator.h"
+#include "tools/common/process.h"
 #include "tools/real_match/match_runner.h"
-#include "tools/real_match/process.h"
 
 namespace {
 
@@ -364,7 +364,7 @@ Outcome onSimulator(const std::string& simulator, const Scenario& sc) {
     return out;
   }
   const std::string team = std::string(LUMO_BINARY_DIR) + "/practice_team";
-  real_match::Process server, left, right;
+  tool_common::Process server, left, right;
   std::vector<std::string> args = real_match::simulatorArgs(s, ports);
   for (const std::string& p : sc.server_params) {
     args.push_back("server::" + p);
@@ -378,13 +378,13 @@ Outcome onSimulator(const std::string& simulator, const Scenario& sc) {
   const std::string port = std::to_string(ports.player);
   left.start({team, "--port", port, "--team", LEFT, "--seed", "3"}, dir.path() + "/left_out.txt",
              dir.path() + "/left_err.txt", dir.path());
-  if (!real_match::waitForText(dir.path() + "/left_out.txt", "players connected", 30000)) {
+  if (!tool_common::waitForText(dir.path() + "/left_out.txt", "players connected", 30000)) {
     out.failure = "the left practice team did not connect";
     return out;
   }
   right.start({team, "--port", port, "--team", RIGHT, "--seed", "4"}, dir.path() + "/right_out.txt",
               dir.path() + "/right_err.txt", dir.path());
-  if (!real_match::waitForText(dir.path() + "/right_out.txt", "players connected", 30000)) {
+  if (!tool_common::waitForText(dir.path() + "/right_out.txt", "players connected", 30000)) {
     out.failure = "the right practice team did not connect";
     return out;
   }
@@ -399,7 +399,7 @@ Outcome onSimulator(const std::string& simulator, const Scenario& sc) {
 Outcome onPracticeServer(const Scenario& sc) {
   Outcome out;
   lumo_test::ScratchDir dir;
-  real_match::Process server;
+  tool_common::Process server;
   // LUMO_DIFFERENTIAL_PRACTICE_SERVER: another build of the practice server to compare.
   const char* other = std::getenv("LUMO_DIFFERENTIAL_PRACTICE_SERVER");
   std::vector<std::string> args = {
@@ -435,7 +435,7 @@ Outcome onPracticeServer(const Scenario& sc) {
   // meet on one.
   const std::string err = dir.path() + "/err.txt";
   const std::string key = "listening on 127.0.0.1:";
-  if (!real_match::waitForText(err, key, 10000)) {
+  if (!tool_common::waitForText(err, key, 10000)) {
     out.failure = "the practice server did not listen";
     return out;
   }

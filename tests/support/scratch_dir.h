@@ -1,8 +1,8 @@
 // ScratchDir: a fresh directory under the system's temporary directory (TMPDIR, else /tmp) that
 // removes itself with everything in it; the one place where tests, fuzz targets and benchmarks
-// make temporary files. Also whole-file reading and writing. Header only, on the standard and
-// POSIX libraries alone, so that the fuzz targets and the benchmarks can include it without
-// linking the test library. Single-threaded.
+// make temporary files. Also whole-file reading (the tools' reader) and writing. Header only, on
+// the standard and POSIX libraries and header-only parts of the tools' toolbox, so that the fuzz
+// targets and the benchmarks can include it without linking the test library. Single-threaded.
 #ifndef LUMO_TESTS_SUPPORT_SCRATCH_DIR_H
 #define LUMO_TESTS_SUPPORT_SCRATCH_DIR_H
 
@@ -13,19 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "tools/common/whole_file.h"
+
 namespace lumo_test {
 
 // The whole content of a file; empty when it cannot be read.
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tool_common::readWholeFile;
 
 // Replaces the file's content with the bytes; false when the file cannot be written.
 inline bool writeWholeFile(const std::string& path, const void* bytes, std::size_t size) {

@@ -5,8 +5,10 @@
 #include "tools/common/command_line.h"
 
 namespace tool_common {
+namespace {
 
-bool parsePlanTime(const std::string& when, const PlanDialect& dialect, PlanEvent* event,
+// Reads an event's WHEN into event.
+bool parsePlanTime(const std::string& when, const PlanRules& rules, PlanEvent* event,
                    std::string* error) {
   static const std::string STOPPAGE = "stoppage@";
   if (when == "before_kick_off") {
@@ -18,32 +20,34 @@ bool parsePlanTime(const std::string& when, const PlanDialect& dialect, PlanEven
     return true;
   }
   if (when.rfind(STOPPAGE, 0) == 0 &&
-      dialect.read_number(std::string_view(when).substr(STOPPAGE.size()), 0, dialect.max_cycle,
-                          &event->cycle)) {
+      rules.read_number(std::string_view(when).substr(STOPPAGE.size()), 0, rules.max_cycle,
+                        &event->cycle)) {
     event->when = PlanEvent::STOPPAGE;
     return true;
   }
-  *error = std::string("bad ") + dialect.event_time + " \"" + when +
-           "\" (before_kick_off, half_time or stoppage@CYCLE)";
+  *error = "bad event time \"" + when + "\" (before_kick_off, half_time or stoppage@CYCLE)";
   return false;
 }
 
-bool parsePlanChange(const std::string& item, const PlanDialect& dialect, PlanEvent* event,
+// Reads one UNUM=TYPE and adds it to the event's changes.
+bool parsePlanChange(const std::string& item, const PlanRules& rules, PlanEvent* event,
                      std::string* error) {
   const std::size_t eq = item.find('=');
   long unum = 0;
   long type = 0;
   if (eq == std::string::npos ||
-      !dialect.read_number(std::string_view(item).substr(0, eq), 1, 11, &unum) ||
-      !dialect.read_number(std::string_view(item).substr(eq + 1), 0, 1000, &type)) {
-    *error = "bad change \"" + item + "\" (expected " + dialect.change + ")";
+      !rules.read_number(std::string_view(item).substr(0, eq), 1, 11, &unum) ||
+      !rules.read_number(std::string_view(item).substr(eq + 1), 0, 1000, &type)) {
+    *error = "bad change \"" + item + "\" (expected UNUM=TYPE, UNUM 1..11)";
     return false;
   }
   event->changes.emplace_back(static_cast<int>(unum), static_cast<int>(type));
   return true;
 }
 
-bool parsePlan(const std::string& text, const PlanDialect& dialect, std::vector<PlanEvent>* plan,
+}  // namespace
+
+bool parsePlan(const std::string& text, const PlanRules& rules, std::vector<PlanEvent>* plan,
                std::string* error) {
   plan->clear();
   std::istringstream in(text);
@@ -55,24 +59,59 @@ bool parsePlan(const std::string& text, const PlanDialect& dialect, std::vector<
     }
     const std::size_t colon = part.find(':');
     if (colon == std::string::npos) {
-      *error =
-          std::string("bad ") + dialect.event + " \"" + part + "\" (expected WHEN:UNUM=TYPE,...)";
+      *error = "bad plan event \"" + part + "\" (expected WHEN:UNUM=TYPE,...)";
       return false;
     }
     PlanEvent event;
-    if (!parsePlanTime(trim(part.substr(0, colon)), dialect, &event, error)) {
+    if (!parsePlanTime(trim(part.substr(0, colon)), rules, &event, error)) {
       return false;
     }
     std::istringstream items(part.substr(colon + 1));
     std::string item;
     while (std::getline(items, item, ',')) {
       item = trim(item);
-      if (!item.empty() && !parsePlanChange(item, dialect, &event, error)) {
+      if (!item.empty() && !parsePlanChange(item, rules, &event, error)) {
         return false;
       }
     }
-    if (dialect.changes_required && event.changes.empty()) {
-      *error = std::string(dialect.event) + " \"" + part + "\" changes nobody";
+    if (rules.changes_required && event.changes.empty()) {
+      *error = "plan event \"" + part + "\" changes nobody";
+      return false;
+    }
+    plan->push_back(event);
+  }
+  return true;
+}
+
+bool parsePlanLines(const std::string& contents, const PlanRules& rules,
+                    std::vector<PlanEvent>* plan, std::string* error) {
+  plan->clear();
+  std::istringstream in(contents);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::size_t hash = line.find('#');
+    if (hash != std::string::npos) {
+      line.erase(hash);
+    }
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) {
+      continue;
+    }
+    PlanEvent event;
+    std::string reason;
+    bool ok = parsePlanTime(word, rules, &event, &reason);
+    while (ok && words >> word) {
+      ok = parsePlanChange(word, rules, &event, &reason);
+    }
+    if (ok && rules.changes_required && event.changes.empty()) {
+      ok = false;
+      reason = "the event changes nobody";
+    }
+    if (!ok) {
+      *error = "line " + std::to_string(number) + ": " + reason;
       return false;
     }
     plan->push_back(event);

@@ -1,10 +1,30 @@
 #include "tools/common/command_line.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace tool_common {
 
-bool readLongOption(const std::string& arg, LongOption* option, std::string* error) {
+OptionReader::OptionReader(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    M_args.emplace_back(argv[i]);
+  }
+}
+
+OptionReader::OptionReader(std::vector<std::string> args) : M_args(std::move(args)) {}
+
+bool OptionReader::takeValue(std::string* value) {
+  if (atEnd()) {
+    return false;
+  }
+  *value = next();
+  return true;
+}
+
+bool OptionReader::nextLongOption(LongOption* option, std::string* error) {
+  const std::string& arg = next();
   if (arg.rfind("--", 0) != 0) {
     *error = "unexpected argument " + arg;
     return false;
@@ -20,15 +40,14 @@ bool readLongOption(const std::string& arg, LongOption* option, std::string* err
   return true;
 }
 
-bool takeValue(int argc, const char* const* argv, int* i, LongOption* option, std::string* error) {
+bool OptionReader::takeValue(LongOption* option, std::string* error) {
   if (option->has_value) {
     return true;
   }
-  if (*i + 1 >= argc) {
+  if (!takeValue(&option->value)) {
     *error = "option --" + option->name + " needs a value";
     return false;
   }
-  option->value = argv[++*i];
   option->has_value = true;
   return true;
 }
@@ -37,6 +56,43 @@ bool readLong(std::string_view text, long lo, long hi, long* value) {
   long v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool readNumber(const std::string& text, long* value) {
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool readNumber(std::string_view text, long lo, long hi, long* value) {
+  long v = 0;
+  if (!readNumber(std::string(text), &v) || v < lo || v > hi) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool readNumber(const std::string& text, double* value) {
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || errno != 0 || !std::isfinite(v)) {
     return false;
   }
   *value = v;

@@ -1,5 +1,6 @@
-// Reading the simulator's logs, the coach's logs and the truth files from disk, with the path in
-// the reason of a failure. Functions are thread-safe.
+// Reading the simulator's logs and the coach's logs from disk with a reader of a stream, with the
+// path in the reason of a failure (a whole file is read with tools/common/whole_file.h).
+// Functions are thread-safe.
 #ifndef TOOLS_GAME_LOG_LOG_FILE_H
 #define TOOLS_GAME_LOG_LOG_FILE_H
 
@@ -8,9 +9,6 @@
 #include <string>
 
 namespace game_log {
-
-// The whole file at path into *text. False with "cannot open PATH".
-[[nodiscard]] bool readWholeFile(const std::string& path, std::string* text, std::string* error);
 
 // Reads the file at path with `read`, a reader of a stream. False with "cannot open PATH", or
 // with the reader's reason behind "PATH: ".

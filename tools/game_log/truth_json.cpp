@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/game_log/log_file.h"
+#include "tools/common/whole_file.h"
 #include "tools/game_log/text_cursor.h"
 
 namespace game_log {
@@ -160,7 +160,7 @@ bool readTruthJson(const std::string& text, TruthFile* truth, std::string* error
 
 bool readTruthJsonFile(const std::string& path, TruthFile* truth, std::string* error) {
   std::string text;
-  if (!readWholeFile(path, &text, error)) {
+  if (!tool_common::readWholeFile(path, &text, error)) {
     return false;
   }
   if (!readTruthJson(text, truth, error)) {

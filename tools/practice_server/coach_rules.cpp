@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/common/sexpr.h"
 #include "tools/practice_server/coach_commands.h"
-#include "tools/practice_server/sexpr.h"
 
 namespace practice {
 
@@ -186,16 +186,16 @@ bool fastestTypesChosen(const std::array<int, 11>& types, const std::vector<doub
 
 bool parsePlayerTypesAnnouncement(const std::string& text, std::array<int, 11>* types) {
   types->fill(-2);
-  SExpr e;
-  if (!parseSExpr(text, &e) || !e.isCall("player_types")) {
+  tool_common::Sexpr e;
+  if (!tool_common::parseSexpr(text, &e) || !e.isCall("player_types")) {
     return false;
   }
   for (std::size_t i = 1; i < e.items.size(); ++i) {
-    const SExpr& pair = e.items[i];
+    const tool_common::Sexpr& pair = e.items[i];
     long unum = 0;
     long type = 0;
-    if (!pair.isList() || pair.items.size() != 2 || !pair.items[0].toInt(&unum) ||
-        !pair.items[1].toInt(&type) || unum < 1 || unum > 11) {
+    if (!pair.isList() || pair.items.size() != 2 || !pair.items[0].toLong(&unum) ||
+        !pair.items[1].toLong(&type) || unum < 1 || unum > 11) {
       return false;
     }
     (*types)[unum - 1] = static_cast<int>(type);

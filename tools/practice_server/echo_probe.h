@@ -10,9 +10,11 @@
 
 #include <vector>
 
-#include "tools/practice_server/udp.h"
+#include "tools/common/udp_endpoint.h"
 
 namespace practice {
+
+using tool_common::UdpEndpoint;
 
 class EchoProbe {
  public:
@@ -29,7 +31,7 @@ class EchoProbe {
 
  private:
   pid_t M_pid = -1;
-  Udp M_client;
+  UdpEndpoint M_client;
   sockaddr_in M_address{};
   unsigned M_count = 0;
 };

@@ -82,7 +82,7 @@ std::string okLook(const World& world, const TeamNames& names, long cycle) {
 }
 
 std::string ballPlace(const World& world, double goal_width) {
-  const Vec& b = world.ball().pos;
+  const Vec2& b = world.ball().pos;
   if (std::fabs(b.x) > PITCH_HALF_LENGTH && std::fabs(b.y) < goal_width / 2.0) {
     return b.x < 0.0 ? "goal_l" : "goal_r";
   }

@@ -1,61 +1,22 @@
 #include "tools/practice_server/options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string_view>
 
 #include "tools/common/coach_plan_text.h"
 #include "tools/common/command_line.h"
+#include "tools/common/whole_file.h"
 
 namespace practice {
 namespace {
 
+using tool_common::readNumber;
 using tool_common::trim;
-
-bool toLong(const std::string& text, long* value) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || errno != 0) {
-    return false;
-  }
-  *value = v;
-  return true;
-}
-
-bool toDouble(const std::string& text, double* value) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || errno != 0 || !std::isfinite(v)) {
-    return false;
-  }
-  *value = v;
-  return true;
-}
-
-bool toBoundedLong(std::string_view text, long lo, long hi, long* value) {
-  long v = 0;
-  if (!toLong(std::string(text), &v) || v < lo || v > hi) {
-    return false;
-  }
-  *value = v;
-  return true;
-}
 
 bool toInt(const std::string& text, int* value, long lo, long hi) {
   long v = 0;
-  if (!toBoundedLong(text, lo, hi, &v)) {
+  if (!readNumber(std::string_view(text), lo, hi, &v)) {
     return false;
   }
   *value = static_cast<int>(v);
@@ -64,7 +25,7 @@ bool toInt(const std::string& text, int* value, long lo, long hi) {
 
 bool toProbability(const std::string& text, double* value) {
   double v = 0.0;
-  if (!toDouble(text, &v) || v < 0.0 || v > 1.0) {
+  if (!readNumber(text, &v) || v < 0.0 || v > 1.0) {
     return false;
   }
   *value = v;
@@ -72,17 +33,16 @@ bool toProbability(const std::string& text, double* value) {
 }
 
 // The plan's numbers are read as the other options' numbers are; an event may change nobody.
-const tool_common::PlanDialect DIALECT = {"opponent event",
-                                          "opponent event time",
-                                          "UNUM=TYPE",
-                                          toBoundedLong,
-                                          std::numeric_limits<long>::max(),
-                                          false};
+const tool_common::PlanRules PLAN_RULES = {readNumber, std::numeric_limits<long>::max(), false};
+
+std::vector<OpponentEvent> opponentEvents(const std::vector<tool_common::PlanEvent>& events) {
+  return std::vector<OpponentEvent>(events.begin(), events.end());
+}
 
 bool parseTire(const std::string& text, Options* opts, std::string* error) {
   const std::size_t at = text.find('@');
   std::string who = at == std::string::npos ? text : text.substr(0, at);
-  if (at == std::string::npos || !toLong(text.substr(at + 1), &opts->tire_cycle) ||
+  if (at == std::string::npos || !readNumber(text.substr(at + 1), &opts->tire_cycle) ||
       opts->tire_cycle < 0) {
     *error = "--tire needs [l|r]UNUM,UNUM...@CYCLE";
     return false;
@@ -109,11 +69,8 @@ bool parseTire(const std::string& text, Options* opts, std::string* error) {
 bool parseOpponentPlan(const std::string& text, std::vector<OpponentEvent>* plan,
                        std::string* error) {
   std::vector<tool_common::PlanEvent> events;
-  const bool ok = tool_common::parsePlan(text, DIALECT, &events, error);
-  plan->clear();
-  for (const tool_common::PlanEvent& event : events) {
-    plan->emplace_back(event);
-  }
+  const bool ok = tool_common::parsePlan(text, PLAN_RULES, &events, error);
+  *plan = opponentEvents(events);
   return ok;
 }
 
@@ -130,9 +87,10 @@ std::vector<OpponentEvent> defaultOpponentPlan() {
 }
 
 bool parseOptions(int argc, const char* const* argv, Options* o, std::string* error) {
-  for (int i = 1; i < argc; ++i) {
+  tool_common::OptionReader args(argc, argv);
+  while (!args.atEnd()) {
     tool_common::LongOption option;
-    if (!tool_common::readLongOption(argv[i], &option, error)) {
+    if (!args.nextLongOption(&option, error)) {
       return false;
     }
     const std::string& name = option.name;
@@ -148,7 +106,7 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       o->verbose = true;
     } else if (name == "hear-before-think") {
       o->hear_before_think = true;
-    } else if (!tool_common::takeValue(argc, argv, &i, &option, error)) {
+    } else if (!args.takeValue(&option, error)) {
       return false;
     } else if (name == "host") {
       o->host = value;
@@ -200,10 +158,10 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
     } else if (name == "idle-step-ms") {
       if (!toInt(value, &o->idle_step_ms, 0, 60000)) return bad();
     } else if (name == "seed") {
-      if (!toLong(value, &lv) || lv < 0) return bad();
+      if (!readNumber(value, &lv) || lv < 0) return bad();
       o->seed = static_cast<std::uint64_t>(lv);
     } else if (name == "type-seed") {
-      if (!toLong(value, &o->type_seed) || o->type_seed < 0) return bad();
+      if (!readNumber(value, &o->type_seed) || o->type_seed < 0) return bad();
     } else if (name == "foul-probability") {
       if (!toProbability(value, &o->foul_probability)) return bad();
     } else if (name == "card-probability") {
@@ -215,27 +173,14 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       if (!parseOpponentPlan(value, &o->opponent_plan, error)) return false;
       o->opponent_plan_given = true;
     } else if (name == "opponent-plan-file") {
-      std::ifstream in(value);
-      if (!in) {
+      std::string contents;
+      if (!tool_common::readWholeFile(value, &contents, error)) {
         *error = "cannot read the opponent plan file " + value;
         return false;
       }
-      // One event per line: "WHEN UNUM=TYPE ..."; '#' starts a comment.
-      std::string line;
-      std::string joined;
-      while (std::getline(in, line)) {
-        line = trim(line.substr(0, line.find('#')));
-        if (line.empty()) {
-          continue;
-        }
-        const std::size_t sp = line.find_first_of(" \t");
-        std::string changes = sp == std::string::npos ? "" : trim(line.substr(sp));
-        for (char& c : changes) {
-          if (c == ' ' || c == '\t') c = ',';
-        }
-        joined += line.substr(0, sp) + ":" + changes + ";";
-      }
-      if (!parseOpponentPlan(joined, &o->opponent_plan, error)) return false;
+      std::vector<tool_common::PlanEvent> events;
+      if (!tool_common::parsePlanLines(contents, PLAN_RULES, &events, error)) return false;
+      o->opponent_plan = opponentEvents(events);
       o->opponent_plan_given = true;
     } else if (name == "tire") {
       if (!parseTire(value, o, error)) return false;
@@ -244,7 +189,7 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
     } else if (name == "scorecard") {
       o->scorecard_path = value;
     } else if (name == "fault-from") {
-      if (!toLong(value, &o->faults.from_cycle)) return bad();
+      if (!readNumber(value, &o->faults.from_cycle)) return bad();
     } else if (name == "fault-drop") {
       if (!toProbability(value, &o->faults.drop)) return bad();
     } else if (name == "fault-duplicate") {
@@ -262,13 +207,13 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
     } else if (name == "fault-skip") {
       if (!toProbability(value, &o->faults.skip)) return bad();
     } else if (name == "fault-silence-at") {
-      if (!toLong(value, &o->faults.silence_at) || o->faults.silence_at < 0) return bad();
+      if (!readNumber(value, &o->faults.silence_at) || o->faults.silence_at < 0) return bad();
     } else if (name == "fault-silence-ms") {
       if (!toInt(value, &o->faults.silence_ms, 0, 86400000)) return bad();
     } else if (name == "fault-bomb-at") {
-      if (!toLong(value, &o->faults.bomb_at) || o->faults.bomb_at < 0) return bad();
+      if (!readNumber(value, &o->faults.bomb_at) || o->faults.bomb_at < 0) return bad();
     } else if (name == "fault-bomb-size") {
-      if (!toLong(value, &lv) || lv < 1 || lv > (64L << 20)) return bad();
+      if (!readNumber(value, &lv) || lv < 1 || lv > (64L << 20)) return bad();
       o->faults.bomb_size = static_cast<std::size_t>(lv);
     } else {
       *error = "unknown option --" + name;

@@ -1,11 +1,10 @@
 #include "tools/practice_server/param_table.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 
+#include "tools/common/command_line.h"
 #include "tools/practice_server/param_data.h"
 
 namespace practice {
@@ -191,20 +190,6 @@ const char* const PLAYER_V7_ORDER[] = {"player_types",
                                        "effort_max_delta_factor",
                                        "effort_min_delta_factor"};
 
-bool parseNumber(const std::string& text, double* value) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v)) {
-    return false;
-  }
-  *value = v;
-  return true;
-}
-
 }  // namespace
 
 std::string formatNumber(double value) {
@@ -301,7 +286,7 @@ bool ParamTable::set(const std::string& name, const std::string& value, std::str
     return true;
   }
   double v = 0.0;
-  if (!parseNumber(value, &v)) {
+  if (!tool_common::readNumber(value, &v)) {
     *error = "not a number for " + name + ": " + value;
     return false;
   }
@@ -312,7 +297,7 @@ bool ParamTable::set(const std::string& name, const std::string& value, std::str
 double ParamTable::value(const std::string& name) const {
   const Entry* e = find(name);
   double v = 0.0;
-  if (!e || !parseNumber(e->text, &v)) {
+  if (!e || !tool_common::readNumber(e->text, &v)) {
     return 0.0;
   }
   return v;

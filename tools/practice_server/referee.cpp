@@ -13,7 +13,7 @@ constexpr double GOAL_AREA_Y = 9.16;
 constexpr double FIELD_LIMIT_X = PITCH_HALF_LENGTH + 5.0;
 constexpr double FIELD_LIMIT_Y = PITCH_HALF_WIDTH + 5.0;
 
-bool inPenaltyArea(int side, const Vec& pos) {
+bool inPenaltyArea(int side, const Vec2& pos) {
   const double own_x = side == LEFT ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
   return std::fabs(pos.x - own_x) <= PENALTY_AREA_LENGTH &&
          std::fabs(pos.y) <= PENALTY_AREA_HALF_WIDTH;
@@ -183,23 +183,23 @@ void Referee::keepDefendersAway() {
   if (!set_play || M_side < 0) {
     return;
   }
-  const Vec ball = M_world.ball().pos;
+  const Vec2 ball = M_world.ball().pos;
   for (Player& p : M_world.players()) {
     if (p.side == M_side || !p.enabled) {
       continue;
     }
-    Vec d = p.pos - ball;
+    Vec2 d = p.pos - ball;
     if (d.r() < SET_PLAY_DISTANCE) {
       const double dir = d.r() > 1.0e-6 ? d.dir() : (p.side == LEFT ? 180.0 : 0.0);
-      p.pos = ball + Vec::polar(SET_PLAY_DISTANCE + 0.5, dir);
-      p.vel = Vec();
+      p.pos = ball + Vec2::polar(SET_PLAY_DISTANCE + 0.5, dir);
+      p.vel = Vec2();
     }
     if (M_mode == Mode::GOAL_KICK) {
       // Out of the penalty area of the team taking the goal kick.
       if (inPenaltyArea(M_side, p.pos)) {
         const double own_x = M_side == LEFT ? -PITCH_HALF_LENGTH : PITCH_HALF_LENGTH;
         p.pos.x = own_x + (M_side == LEFT ? 1.0 : -1.0) * (PENALTY_AREA_LENGTH + 0.5);
-        p.vel = Vec();
+        p.vel = Vec2();
       }
     }
     p.pos.x = std::clamp(p.pos.x, -FIELD_LIMIT_X, FIELD_LIMIT_X);
@@ -212,7 +212,7 @@ void Referee::checkBall(std::vector<Call>* calls) {
   if (M_mode != Mode::PLAY_ON) {
     return;
   }
-  const Vec b = ball.pos;
+  const Vec2 b = ball.pos;
   const double size = M_world.params().value("ball_size");
   if (std::fabs(b.x) > PITCH_HALF_LENGTH + size) {
     const int goal_side = b.x > 0.0 ? RIGHT : LEFT;  // whose goal line was crossed
@@ -222,17 +222,17 @@ void Referee::checkBall(std::vector<Call>* calls) {
       setMode(Mode::AFTER_GOAL, scorer);
       calls->push_back({M_cycle, modeWord(Mode::AFTER_GOAL, scorer)});
       M_next_kick_off = goal_side;
-      ball.vel = Vec();
+      ball.vel = Vec2();
       return;
     }
     const double sx = b.x > 0.0 ? 1.0 : -1.0;
     const double sy = b.y > 0.0 ? 1.0 : -1.0;
     if (M_last_toucher == goal_side) {
       M_world.placeBall(
-          Vec(sx * (PITCH_HALF_LENGTH - CORNER_MARGIN), sy * (PITCH_HALF_WIDTH - CORNER_MARGIN)));
+          Vec2(sx * (PITCH_HALF_LENGTH - CORNER_MARGIN), sy * (PITCH_HALF_WIDTH - CORNER_MARGIN)));
       setMode(Mode::CORNER_KICK, 1 - goal_side);
     } else {
-      M_world.placeBall(Vec(sx * GOAL_AREA_X, sy * GOAL_AREA_Y));
+      M_world.placeBall(Vec2(sx * GOAL_AREA_X, sy * GOAL_AREA_Y));
       setMode(Mode::GOAL_KICK, goal_side);
     }
     calls->push_back({M_cycle, modeWord(M_mode, M_side)});
@@ -240,8 +240,8 @@ void Referee::checkBall(std::vector<Call>* calls) {
   }
   if (std::fabs(b.y) > PITCH_HALF_WIDTH + size) {
     const int taker = M_last_toucher < 0 ? LEFT : 1 - M_last_toucher;
-    M_world.placeBall(Vec(std::clamp(b.x, -PITCH_HALF_LENGTH, PITCH_HALF_LENGTH),
-                          b.y > 0.0 ? PITCH_HALF_WIDTH : -PITCH_HALF_WIDTH));
+    M_world.placeBall(Vec2(std::clamp(b.x, -PITCH_HALF_LENGTH, PITCH_HALF_LENGTH),
+                           b.y > 0.0 ? PITCH_HALF_WIDTH : -PITCH_HALF_WIDTH));
     setMode(Mode::KICK_IN, taker);
     calls->push_back({M_cycle, modeWord(M_mode, M_side)});
   }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/sexpr.h"
+#include "tools/common/udp_endpoint.h"
 #include "tools/practice_server/coach_rules.h"
 #include "tools/practice_server/echo_probe.h"
 #include "tools/practice_server/messages.h"
@@ -27,12 +29,16 @@
 #include "tools/practice_server/referee.h"
 #include "tools/practice_server/rng.h"
 #include "tools/practice_server/scorecard.h"
-#include "tools/practice_server/sexpr.h"
 #include "tools/practice_server/team_brain.h"
-#include "tools/practice_server/udp.h"
 #include "tools/practice_server/world.h"
 
 namespace practice {
+
+using tool_common::addressText;
+using tool_common::parseSexpr;
+using tool_common::sameAddress;
+using tool_common::Sexpr;
+using tool_common::UdpEndpoint;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,7 +48,7 @@ struct CoachSession {
   std::string team;
   double version = 14.0;
   sockaddr_in address{};
-  std::unique_ptr<Udp> socket;
+  std::unique_ptr<UdpEndpoint> socket;
   bool active = false;  // registered and not gone
   bool eye = false;
   int compression = -1;  // -1: off, else the zlib level
@@ -60,7 +66,7 @@ struct PlayerSession {
   int unum = 1;
   double version = 14.0;
   sockaddr_in address{};
-  std::unique_ptr<Udp> socket;
+  std::unique_ptr<UdpEndpoint> socket;
   bool active = false;  // connected and not gone
   bool think_pending = false;
   bool turn_neck_done = false;
@@ -105,7 +111,7 @@ class PracticeServer {
   // Incoming datagrams.
   bool pollOnce(int timeout_ms);
   void readListen();
-  void readSession(CoachSession& s, Udp& from_socket);
+  void readSession(CoachSession& s, UdpEndpoint& from_socket);
   // The text of a coach's datagram in the receive buffer, inflated once the coach has asked
   // for compression; false (counted as undecodable) when it cannot be.
   bool decodeCommand(CoachSession& s, long len, std::string* text);
@@ -174,15 +180,15 @@ class PracticeServer {
   std::array<std::unique_ptr<Roster>, 2> M_rosters;
   TeamNames M_names;
   Rng M_fault_rng;
-  Udp M_listen;
-  Udp M_player_listen;
+  UdpEndpoint M_listen;
+  UdpEndpoint M_player_listen;
   std::vector<std::unique_ptr<PlayerSession>> M_player_sessions;
   std::array<bool, 22> M_external{};  // driven by a client (or waiting for one)
   std::array<bool, 2> M_side_external{{false, false}};
   std::array<int, 2> M_side_joined{{0, 0}};  // players that connected to each side
   std::array<bool, 2> M_fullstate{{false, false}};
-  Udp M_foreign_address;
-  Udp M_foreign_port;
+  UdpEndpoint M_foreign_address;
+  UdpEndpoint M_foreign_port;
   std::vector<std::unique_ptr<CoachSession>> M_sessions;
   std::array<bool, 2> M_team_left_coach{{false, false}};  // a coach said bye for that side
   Scorecard M_card;

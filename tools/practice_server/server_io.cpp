@@ -135,7 +135,7 @@ void PracticeServer::readListen() {
   }
 }
 
-void PracticeServer::readSession(CoachSession& s, Udp& socket) {
+void PracticeServer::readSession(CoachSession& s, UdpEndpoint& socket) {
   sockaddr_in from{};
   long len;
   while ((len = socket.receive(&M_recv_buffer[0], detail::RECV_SIZE, &from)) >= 0) {
@@ -183,8 +183,8 @@ void PracticeServer::handleInit(const std::string& text, const sockaddr_in& from
     refuse("(error illegal_command_form)");
     return;
   }
-  SExpr e;
-  if (!parseSExpr(text, &e)) {
+  Sexpr e;
+  if (!parseSexpr(text, &e)) {
     refuse("(error illegal_client_version)");
     return;
   }
@@ -193,13 +193,13 @@ void PracticeServer::handleInit(const std::string& text, const sockaddr_in& from
     return;
   }
   double version = 0.0;
-  const SExpr& last = e.items.back();
+  const Sexpr& last = e.items.back();
   if (e.items.size() < 3 || e.items.size() > 4 || !last.isCall("version") ||
       last.items.size() != 2 || !last.items[1].toDouble(&version) || version < 5.0) {
     refuse("(error illegal_client_version)");
     return;
   }
-  const std::string team = e.items[1].text;
+  const std::string team(e.items[1].text);
   int side = -1;
   if (team == M_names.left) {
     side = LEFT;
@@ -227,7 +227,7 @@ void PracticeServer::handleInit(const std::string& text, const sockaddr_in& from
   s->team = team;
   s->version = version;
   s->address = from;
-  s->socket = std::make_unique<Udp>();
+  s->socket = std::make_unique<UdpEndpoint>();
   std::string error;
   if (!s->socket->open(M_opts.host, 0, &error)) {
     std::cerr << "practice_server: cannot open a coach socket: " << error << "\n";

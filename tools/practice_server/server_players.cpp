@@ -87,7 +87,7 @@ bool sayText(const std::string& command, std::string* message) {
   return true;
 }
 
-bool numbers(const SExpr& e, std::size_t from, std::size_t count, double* out) {
+bool numbers(const Sexpr& e, std::size_t from, std::size_t count, double* out) {
   if (e.items.size() != from + count) {
     return false;
   }
@@ -192,9 +192,9 @@ void PracticeServer::handlePlayerInit(const std::string& text, const sockaddr_in
   }
   while (i < text.size() && text[i] != ')') {
     const std::size_t close = text.find(')', i);
-    SExpr e;
+    Sexpr e;
     if (text[i] != '(' || close == std::string::npos ||
-        !parseSExpr(std::string_view(text).substr(i, close - i + 1), &e)) {
+        !parseSexpr(std::string_view(text).substr(i, close - i + 1), &e)) {
       refuse("(error illegal_command_form)");
       return;
     }
@@ -239,7 +239,7 @@ void PracticeServer::handlePlayerInit(const std::string& text, const sockaddr_in
   ps->index = side * 11 + ps->unum - 1;
   ps->version = version;
   ps->address = from;
-  ps->socket = std::make_unique<Udp>();
+  ps->socket = std::make_unique<UdpEndpoint>();
   std::string error;
   if (!ps->socket->open(M_opts.host, 0, &error)) {
     std::cerr << "practice_server: cannot open a player socket: " << error << "\n";
@@ -399,11 +399,11 @@ bool PracticeServer::playerCommand(PlayerSession& ps, const std::string& command
     }
     return true;
   }
-  SExpr e;
-  if (!parseSExpr(command, &e) || !e.isList() || e.items.empty() || !e.items[0].isAtom()) {
+  Sexpr e;
+  if (!parseSexpr(command, &e) || !e.isList() || e.items.empty() || !e.items[0].isAtom()) {
     return illegal();
   }
-  const std::string& head = e.items[0].text;
+  const std::string_view head = e.items[0].text;
   double v[2] = {0.0, 0.0};
   if (head == "dash") {
     if (!numbers(e, 1, 1, v) && !numbers(e, 1, 2, v)) {
@@ -464,7 +464,7 @@ bool PracticeServer::playerCommand(PlayerSession& ps, const std::string& command
     long lo = 0;
     long hi = 0;
     if (e.items.size() != 2 || !e.items[1].isCall("ver") || e.items[1].items.size() != 3 ||
-        !e.items[1].items[1].toInt(&lo) || !e.items[1].items[2].toInt(&hi)) {
+        !e.items[1].items[1].toLong(&lo) || !e.items[1].items[2].toLong(&hi)) {
       return illegal();
     }
     ps.clang_min = static_cast<int>(lo);

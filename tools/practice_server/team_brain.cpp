@@ -13,8 +13,8 @@ Action TeamBrain::idle(const Player& p) {
   return Action();
 }
 
-Action TeamBrain::moveTo(const World& world, const Player& p, const Vec& target, double power) {
-  const Vec d = target - p.pos;
+Action TeamBrain::moveTo(const World& world, const Player& p, const Vec2& target, double power) {
+  const Vec2 d = target - p.pos;
   const double angle = normalizeAngle(d.dir() - p.body);
   if (std::fabs(angle) > 15.0) {
     // The moment needed for this turn at the present speed, within the server's limits.
@@ -25,7 +25,7 @@ Action TeamBrain::moveTo(const World& world, const Player& p, const Vec& target,
 }
 
 Action TeamBrain::attackBall(const World& world, const Player& p) {
-  const Vec goal(p.side == LEFT ? PITCH_HALF_LENGTH : -PITCH_HALF_LENGTH, 0.0);
+  const Vec2 goal(p.side == LEFT ? PITCH_HALF_LENGTH : -PITCH_HALF_LENGTH, 0.0);
   const double dir_to_goal = (goal - p.pos).dir() + M_rng.uniform(-60.0, 60.0);
   const double power = M_rng.uniform(50.0, 100.0);
   (void)world;
@@ -88,8 +88,8 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
     if (M_sprinters.count(i) && view.phase == PlayView::PLAY_ON) {
       // Runs from wing to wing at full power.
       const double x = std::fmod(std::fabs(p.pos.x) + 1.0, 60.0) < 30.0 ? 25.0 : -25.0;
-      const Vec target(p.vel.x >= 0.0 ? x : -x, p.side == LEFT ? -28.0 : 28.0);
-      a = moveTo(world, p, p.pos.dist(target) < 2.0 ? Vec(-target.x, target.y) : target, 100.0);
+      const Vec2 target(p.vel.x >= 0.0 ? x : -x, p.side == LEFT ? -28.0 : 28.0);
+      a = moveTo(world, p, p.pos.dist(target) < 2.0 ? Vec2(-target.x, target.y) : target, 100.0);
       continue;
     }
     const bool my_restart = view.side == p.side;
@@ -124,8 +124,8 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
       } else if (ball_in_area && dist < 12.0) {
         a = moveTo(world, p, ball.pos, 80.0);
       } else {
-        const Vec guard(own_x + (p.side == LEFT ? 2.0 : -2.0),
-                        std::clamp(ball.pos.y * 0.2, -6.0, 6.0));
+        const Vec2 guard(own_x + (p.side == LEFT ? 2.0 : -2.0),
+                         std::clamp(ball.pos.y * 0.2, -6.0, 6.0));
         a = p.pos.dist(guard) > 1.5 ? moveTo(world, p, guard, 50.0) : idle(p);
       }
       continue;
@@ -144,7 +144,7 @@ std::array<Action, 22> TeamBrain::decide(const World& world, const PlayView& vie
       continue;
     }
     // Hold a position shifted toward the ball.
-    Vec home = World::kickOffPosition(p.side, p.unum);
+    Vec2 home = World::kickOffPosition(p.side, p.unum);
     home.x = std::clamp(home.x * 0.8 + ball.pos.x * 0.4, -48.0, 48.0);
     home.y = std::clamp(home.y + ball.pos.y * 0.25, -31.0, 31.0);
     if (p.pos.dist(home) > 4.0) {

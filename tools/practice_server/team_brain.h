@@ -45,7 +45,7 @@ class TeamBrain {
   void moveHeadsAndArms(World* world, const std::array<bool, 22>& skip = {});
 
  private:
-  Action moveTo(const World& world, const Player& p, const Vec& target, double power);
+  Action moveTo(const World& world, const Player& p, const Vec2& target, double power);
   Action idle(const Player& p);
   Action attackBall(const World& world, const Player& p);
 

@@ -7,9 +7,9 @@ namespace practice {
 namespace {
 
 // Kick-off formation of the left team; the right team mirrors it.
-const Vec FORMATION[11] = {{-49.4, 0.1},  {-34.9, -19.5}, {-37.0, -6.5}, {-38.0, 6.3},
-                           {-35.6, 20.1}, {-22.9, -12.0}, {-23.7, -0.7}, {-23.0, 11.3},
-                           {-9.2, -18.3}, {-5.5, 13.9},   {-0.6, -1.0}};
+const Vec2 FORMATION[11] = {{-49.4, 0.1},  {-34.9, -19.5}, {-37.0, -6.5}, {-38.0, 6.3},
+                            {-35.6, 20.1}, {-22.9, -12.0}, {-23.7, -0.7}, {-23.0, 11.3},
+                            {-9.2, -18.3}, {-5.5, 13.9},   {-0.6, -1.0}};
 
 // The simulator's smallest distance and the nudge that keeps separated objects apart.
 constexpr double EPS = 1.0e-10;
@@ -17,33 +17,33 @@ constexpr int MAX_COLLISION_LOOPS = 10;
 // The catch direction's limits (not announced at protocol 14; the simulator's defaults).
 constexpr double MAX_CATCH_ANGLE = 180.0;
 
-Vec rotated(const Vec& v, double deg) {
+Vec2 rotated(const Vec2& v, double deg) {
   const double c = std::cos(deg * DEG);
   const double s = std::sin(deg * DEG);
-  return Vec(v.x * c - v.y * s, v.x * s + v.y * c);
+  return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-Vec withLength(const Vec& v, double length) {
+Vec2 withLength(const Vec2& v, double length) {
   const double r = v.r();
-  return r > 0.0 ? v * (length / r) : Vec(length, 0.0);
+  return r > 0.0 ? v * (length / r) : Vec2(length, 0.0);
 }
 
 // Where the collisions of one loop put an object: the mean of the places found.
 struct CollisionPlace {
-  Vec sum;
+  Vec2 sum;
   int count = 0;
   bool collided = false;
 
-  void add(const Vec& p) {
+  void add(const Vec2& p) {
     sum += p;
     ++count;
     collided = true;
   }
-  void apply(Vec* pos) {
+  void apply(Vec2* pos) {
     if (count > 0) {
       *pos = sum * (1.0 / count);
     }
-    sum = Vec();
+    sum = Vec2();
     count = 0;
   }
 };
@@ -108,9 +108,9 @@ World::World(const ParamTable& params, std::vector<HeteroType> types, std::uint6
   resetForKickOff();
 }
 
-Vec World::kickOffPosition(int side, int unum) {
-  const Vec& f = FORMATION[unum - 1];
-  return side == LEFT ? f : Vec(-f.x, -f.y);
+Vec2 World::kickOffPosition(int side, int unum) {
+  const Vec2& f = FORMATION[unum - 1];
+  return side == LEFT ? f : Vec2(-f.x, -f.y);
 }
 
 void World::setPhase(Phase phase) {
@@ -129,25 +129,25 @@ void World::resetForKickOff(const std::array<bool, 22>& keep) {
     p.pos = kickOffPosition(p.side, p.unum);
     p.pos.x += std::round(M_rng.uniform(-1.0, 1.0) * 10.0) / 10.0;
     p.pos.y += std::round(M_rng.uniform(-1.0, 1.0) * 10.0) / 10.0;
-    p.vel = Vec();
-    p.accel = Vec();
+    p.vel = Vec2();
+    p.accel = Vec2();
     p.body = p.side == LEFT ? 0.0 : -180.0;
     p.neck = 0.0;
   }
-  placeBall(Vec());
+  placeBall(Vec2());
 }
 
-void World::placeBall(const Vec& pos) {
+void World::placeBall(const Vec2& pos) {
   M_ball.pos = pos;
-  M_ball.vel = Vec();
-  M_ball.accel = Vec();
+  M_ball.vel = Vec2();
+  M_ball.accel = Vec2();
 }
 
 void World::disable(Player& p) {
   p.enabled = false;
-  p.pos = Vec(-(p.unum * 3.0 * (p.side == LEFT ? 1.0 : -1.0)), -PITCH_HALF_WIDTH - 3.0);
-  p.vel = Vec();
-  p.accel = Vec();
+  p.pos = Vec2(-(p.unum * 3.0 * (p.side == LEFT ? 1.0 : -1.0)), -PITCH_HALF_WIDTH - 3.0);
+  p.vel = Vec2();
+  p.accel = Vec2();
   if (M_catcher == p.side * 11 + p.unum - 1) {
     M_catcher = -1;
   }
@@ -200,9 +200,9 @@ double World::turnAngle(const Player& p, double moment) const {
   return moment / (1.0 + typeOf(p).inertia_moment * p.vel.r());
 }
 
-Vec World::noise(double max_length) {
+Vec2 World::noise(double max_length) {
   const double length = M_rng.uniform(0.0, max_length);
-  return Vec::polar(length, M_rng.uniform(-180.0, 180.0));
+  return Vec2::polar(length, M_rng.uniform(-180.0, 180.0));
 }
 
 bool World::ballMayMove() const { return M_phase == Phase::PLAY_ON || M_phase == Phase::SET_PLAY; }
@@ -246,13 +246,13 @@ CommandResult World::command(int index, const Action& a) {
     case ActionKind::MOVE: {
       const double s = p.side == LEFT ? 1.0 : -1.0;
       if (M_phase == Phase::BEFORE_KICK_OFF || M_phase == Phase::AFTER_GOAL) {
-        p.pos = Vec(a.power * s + 0.0, a.dir * s + 0.0);  // no -0
+        p.pos = Vec2(a.power * s + 0.0, a.dir * s + 0.0);  // no -0
         collisions(nullptr);
       } else if (M_phase == Phase::SET_PLAY && M_catcher == index) {
         if (M_goalie_max_moves >= 0 && p.moves_since_catch >= M_goalie_max_moves) {
           return result;
         }
-        p.pos = Vec(a.power * s + 0.0, a.dir * s + 0.0);
+        p.pos = Vec2(a.power * s + 0.0, a.dir * s + 0.0);
         ++p.moves_since_catch;
       } else {
         return result;
@@ -284,12 +284,12 @@ CommandResult World::kick(Player& p, double power, double dir) {
     return result;
   }
   const HeteroType& t = typeOf(p);
-  const Vec rel = M_ball.pos - p.pos;
+  const Vec2 rel = M_ball.pos - p.pos;
   const double dir_diff = std::fabs(normalizeAngle(rel.dir() - p.body)) / 180.0;
   const double dist_ball = rel.r() - t.player_size - M_ball_size;
   const double eff_power =
       power * t.kick_power_rate * (1.0 - 0.25 * dir_diff - 0.25 * dist_ball / t.kickable_margin);
-  Vec accel = Vec::polar(eff_power, dir + p.body);
+  Vec2 accel = Vec2::polar(eff_power, dir + p.body);
   const double pos_rate = 0.5 + 0.25 * (dir_diff + dist_ball / t.kickable_margin);
   const double speed_rate = 0.5 + 0.5 * (M_ball.vel.r() / (M_ball_speed_max * M_ball_decay));
   const double max_rand = t.kick_rand * (power / M_maxpower) * (pos_rate + speed_rate);
@@ -306,7 +306,7 @@ CommandResult World::tackle(Player& p, double dir) {
   p.command_done = true;
   p.tackle_cycles = M_tackle_cycles;
   ++p.counts.tackle;
-  const Vec to_ball = rotated(M_ball.pos - p.pos, -p.body);
+  const Vec2 to_ball = rotated(M_ball.pos - p.pos, -p.body);
   const double reach = to_ball.x > 0.0 ? M_tackle_dist : M_tackle_back_dist;
   if (std::fabs(reach) <= 1.0e-5) {
     return result;
@@ -322,7 +322,7 @@ CommandResult World::tackle(Player& p, double dir) {
                                                     (1.0 - std::fabs(angle) / 180.0)) *
                      M_tackle_power_rate;
   eff_power *= 1.0 - 0.5 * (std::fabs(to_ball.dir()) / 180.0);
-  Vec accel = Vec::polar(eff_power, angle + p.body);
+  Vec2 accel = Vec2::polar(eff_power, angle + p.body);
   const double pos_rate = 0.5 + 0.5 * (1.0 - fail);
   const double speed_rate = 0.5 + 0.5 * (M_ball.vel.r() / (M_ball_speed_max * M_ball_decay));
   accel += noise(t.kick_rand * M_tackle_rand_factor * (pos_rate + speed_rate));
@@ -344,7 +344,7 @@ CommandResult World::goalieCatch(int index, Player& p, double dir) {
   const double l_max = M_catchable_area_l + delta;
   const double l_min = M_catchable_area_l - delta;
   const double catch_angle = p.body + std::clamp(dir, -MAX_CATCH_ANGLE, MAX_CATCH_ANGLE);
-  const Vec rel = rotated(M_ball.pos - p.pos, -catch_angle);
+  const Vec2 rel = rotated(M_ball.pos - p.pos, -catch_angle);
   const double half_w = M_catchable_area_w / 2.0;
   if (rel.x < 0.0 || rel.x > l_max || std::fabs(rel.y) > half_w) {
     return result;
@@ -358,17 +358,17 @@ CommandResult World::goalieCatch(int index, Player& p, double dir) {
   p.moves_since_catch = 0;
   if (M_rng.chance(probability)) {
     // The goalie steps to the ball and holds it.
-    const Vec to_ball = M_ball.pos - p.pos;
+    const Vec2 to_ball = M_ball.pos - p.pos;
     const double reach = to_ball.r() - M_ball_size - t.player_size;
     p.pos += withLength(to_ball, reach);
     p.body = to_ball.dir();
-    p.vel = Vec();
+    p.vel = Vec2();
     M_catcher = index;
     collisions(nullptr);
     result.caught = true;
   } else {
     // The ball bounces off the goalie's hands.
-    Vec v = rotated(M_ball.vel, -catch_angle);
+    Vec2 v = rotated(M_ball.vel, -catch_angle);
     v.x = -v.x;
     M_ball.accel += rotated(v, catch_angle) - M_ball.vel;
     result.punched = true;
@@ -399,7 +399,7 @@ void World::applyDash(Player& p) {
                      : M_side_dash_rate + (1.0 - M_side_dash_rate) * (1.0 - abs_dir / 90.0),
       0.0, 1.0);
   const double magnitude = std::fabs(p.effort * effective * dir_rate * t.dash_power_rate);
-  Vec accel = Vec::polar(magnitude, p.body + p.dash_dir);
+  Vec2 accel = Vec2::polar(magnitude, p.body + p.dash_dir);
   if (effective < 0.0) {
     accel = accel * -1.0;
   }
@@ -407,7 +407,7 @@ void World::applyDash(Player& p) {
   p.stamina = std::max(0.0, p.stamina - consumed);
 }
 
-void World::moveObject(Vec* pos, Vec* vel, Vec* accel, double max_accel, double max_speed,
+void World::moveObject(Vec2* pos, Vec2* vel, Vec2* accel, double max_accel, double max_speed,
                        double rand, double decay) {
   if (accel->x != 0.0 || accel->y != 0.0) {
     const double a = accel->r();
@@ -423,7 +423,7 @@ void World::moveObject(Vec* pos, Vec* vel, Vec* accel, double max_accel, double 
   *vel += noise(rand * vel->r());
   *pos += *vel;
   *vel *= decay;
-  *accel = Vec();
+  *accel = Vec2();
 }
 
 void World::updateStamina(Player& p) {
@@ -456,16 +456,16 @@ void World::collisions(StepEvents* events) {
   CollisionPlace ball_place;
   const bool play_on = M_phase == Phase::PLAY_ON;
   // Sets two objects apart around their midpoint, a little more than touching.
-  const auto part = [this](const Vec& a, double size_a, const Vec& b, double size_b, Vec* to_a,
-                           Vec* to_b) {
-    const Vec mid = (a + b) * 0.5;
-    Vec mid2a = a - mid;
-    Vec mid2b = b - mid;
+  const auto part = [this](const Vec2& a, double size_a, const Vec2& b, double size_b, Vec2* to_a,
+                           Vec2* to_b) {
+    const Vec2 mid = (a + b) * 0.5;
+    Vec2 mid2a = a - mid;
+    Vec2 mid2b = b - mid;
     const double half = (size_a + size_b) / 2.0 + EPS;
     if ((a.x == b.x && a.y == b.y) || (mid2a.r() < EPS && mid2b.r() < EPS)) {
       const double angle = M_rng.uniform(-180.0, 180.0);
-      mid2a = Vec::polar(half, angle);
-      mid2b = Vec::polar(half, angle + 180.0);
+      mid2a = Vec2::polar(half, angle);
+      mid2b = Vec2::polar(half, angle + 180.0);
     } else {
       mid2a = withLength(mid2a, half);
       mid2b = withLength(mid2b, half);
@@ -494,15 +494,15 @@ void World::collisions(StepEvents* events) {
         events->ball_touchers.push_back(i);
       }
       if (play_on) {
-        Vec to_ball, to_player;
+        Vec2 to_ball, to_player;
         part(M_ball.pos, M_ball_size, p.pos, size, &to_ball, &to_player);
         ball_place.add(to_ball);
         places[i].add(to_player);
       } else {
         // The ball stays on its spot; the player is pushed off it.
-        Vec away = p.pos - M_ball.pos;
+        Vec2 away = p.pos - M_ball.pos;
         away = (away.x == 0.0 && away.y == 0.0)
-                   ? Vec::polar(reach + EPS, M_rng.uniform(-180.0, 180.0))
+                   ? Vec2::polar(reach + EPS, M_rng.uniform(-180.0, 180.0))
                    : withLength(away, reach + EPS);
         ball_place.add(M_ball.pos);
         places[i].add(M_ball.pos + away);
@@ -520,7 +520,7 @@ void World::collisions(StepEvents* events) {
         collided = true;
         a.player_collide = true;
         b.player_collide = true;
-        Vec to_a, to_b;
+        Vec2 to_a, to_b;
         part(a.pos, sa, b.pos, sb, &to_a, &to_b);
         places[i].add(to_a);
         places[j].add(to_b);
@@ -570,13 +570,13 @@ StepEvents World::step() {
     case Phase::BEFORE_KICK_OFF:
       // Turns take effect; nobody moves.
       for (Player& p : M_players) {
-        p.vel = Vec();
-        p.accel = Vec();
+        p.vel = Vec2();
+        p.accel = Vec2();
       }
       break;
     case Phase::TIME_OVER:
       for (Player& p : M_players) {
-        p.accel = Vec();
+        p.accel = Vec2();
       }
       break;
     default:
@@ -592,7 +592,7 @@ StepEvents World::step() {
       if (M_catcher >= 0) {
         // The goalie holds the ball in front of its body.
         const Player& g = M_players[M_catcher];
-        M_ball.pos = g.pos + Vec::polar(typeOf(g).player_size + M_ball_size, g.body);
+        M_ball.pos = g.pos + Vec2::polar(typeOf(g).player_size + M_ball_size, g.body);
       }
       break;
   }

@@ -18,12 +18,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/practice_server/geometry.h"
+#include "tools/common/vector_2d.h"
 #include "tools/practice_server/param_table.h"
 #include "tools/practice_server/player_types.h"
 #include "tools/practice_server/rng.h"
 
 namespace practice {
+
+using tool_common::DEG;
+using tool_common::normalizeAngle;
+using tool_common::PI;
+using tool_common::Vec2;
 
 constexpr int LEFT = 0;
 constexpr int RIGHT = 1;
@@ -75,9 +80,9 @@ struct Player {
   bool goalie = false;
   bool enabled = true;  // on the field: a player of a team not yet complete may be absent
   int type_id = 0;
-  Vec pos;
-  Vec vel;
-  Vec accel;          // pushed by a dash, applied at the next step
+  Vec2 pos;
+  Vec2 vel;
+  Vec2 accel;         // pushed by a dash, applied at the next step
   double body = 0.0;  // degrees
   double neck = 0.0;  // degrees, relative to the body
   double stamina = 8000.0;
@@ -104,9 +109,9 @@ struct Player {
 };
 
 struct Ball {
-  Vec pos;
-  Vec vel;
-  Vec accel;  // pushed by kicks and tackles, applied at the next step
+  Vec2 pos;
+  Vec2 vel;
+  Vec2 accel;  // pushed by kicks and tackles, applied at the next step
 };
 
 // The phase of the match as far as motion cares.
@@ -170,7 +175,7 @@ class World {
   // (players for whom `keep` is true stay where they are).
   void resetForKickOff(const std::array<bool, 22>& keep = {});
   // Places the ball at a spot, still.
-  void placeBall(const Vec& pos);
+  void placeBall(const Vec2& pos);
   // Takes a player off the field (absent or gone), the way the simulator parks it.
   void disable(Player& p);
   // Players found in the opponents' half go back into their own half; players of the team
@@ -186,14 +191,14 @@ class World {
   // The largest turn a moment can give at the player's present speed.
   double turnAngle(const Player& p, double moment) const;
 
-  static Vec kickOffPosition(int side, int unum);
+  static Vec2 kickOffPosition(int side, int unum);
 
  private:
   void applyDash(Player& p);
   // Accel within max_accel, velocity within max_speed, noise, movement, decay.
-  void moveObject(Vec* pos, Vec* vel, Vec* accel, double max_accel, double max_speed, double rand,
-                  double decay);
-  Vec noise(double max_length);
+  void moveObject(Vec2* pos, Vec2* vel, Vec2* accel, double max_accel, double max_speed,
+                  double rand, double decay);
+  Vec2 noise(double max_length);
   void updateStamina(Player& p);
   CommandResult kick(Player& p, double power, double dir);
   CommandResult tackle(Player& p, double dir);

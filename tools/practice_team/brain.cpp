@@ -5,6 +5,10 @@
 #include "tools/practice_team/formation.h"
 
 namespace practice_team {
+
+using tool_common::clampTo;
+using tool_common::normalizeAngle;
+
 namespace {
 
 constexpr double PLAYER_SIZE = 0.3;
@@ -114,7 +118,7 @@ int Brain::ballTaker() const {
         continue;
       }
     }
-    const double d = distance(b.pos, w.ball);
+    const double d = b.pos.dist(w.ball);
     if (d < best_dist) {  // ties: the lower uniform number, the same for every team mate
       best_dist = d;
       best = u;
@@ -157,7 +161,7 @@ Command Brain::setUp(const Body& me) {
   const Vec2 spot = kickOffSpot(M_unum) + M_spot_jitter;
   // The simulator places a move at once, so the next full state shows whether it took; a
   // player it put elsewhere (half time, a collision) moves again, but not on every cycle.
-  if (distance(me.pos, spot) > 1.0 && M_acts - M_last_move_act >= 5) {
+  if (me.pos.dist(spot) > 1.0 && M_acts - M_last_move_act >= 5) {
     M_last_move_act = M_acts;
     return Command::move(spot.x, spot.y);
   }
@@ -180,7 +184,7 @@ Command Brain::play(const Body& me, const PlayerTypeInfo& type, int taker) {
     }
     // Now and then a kick at a ball just out of reach: the simulator refuses to move the ball
     // but marks the player as kicking all the same.
-    const double d = distance(me.pos, M_view.ball);
+    const double d = me.pos.dist(M_view.ball);
     if (M_options.missed_kick_chance > 0.0 && d > kickableDistance(type) + 0.03 &&
         d <= kickableDistance(type) + MISSED_KICK_BAND &&
         uniform(0.0, 1.0) < M_options.missed_kick_chance) {
@@ -204,18 +208,18 @@ Command Brain::takeSetPlay(const Body& me, const PlayerTypeInfo& type) {
     return kickTowards(me, kickTarget(true), 60.0);
   }
   // The ball stands still: run to it, and slow down near it so as not to run into it.
-  const double d = distance(me.pos, M_view.ball);
+  const double d = me.pos.dist(M_view.ball);
   return goTo(me, M_view.ball, d > 3.0 ? MAX_DASH_POWER : 40.0, type);
 }
 
 Command Brain::goalie(const Body& me, const PlayerTypeInfo& type, int taker) {
   const WorldView& w = M_view;
-  const double d = distance(me.pos, w.ball);
+  const double d = me.pos.dist(w.ball);
   const double reach = CATCH_AREA_L * type.catchable_area_l_stretch - 0.1;
   if (inOwnPenaltyArea(w.ball) && d < reach && M_last_touch < 0 &&
       w.time - M_last_catch_time > CATCH_BAN_CYCLES) {
     M_last_catch_time = w.time;
-    return Command::catchBall(normalizeDeg((w.ball - me.pos).angleDeg() - me.body));
+    return Command::catchBall(normalizeAngle((w.ball - me.pos).dir() - me.body));
   }
   if (kickable(me, type)) {
     return kickTowards(me, {uniform(-5.0, 10.0), uniform(-25.0, 25.0)}, 80.0);
@@ -229,7 +233,7 @@ Command Brain::goalie(const Body& me, const PlayerTypeInfo& type, int taker) {
 Command Brain::guard(const Body& me, const PlayerTypeInfo& type) {
   const WorldView& w = M_view;
   const Vec2 to_ball = w.ball - OWN_GOAL;
-  const double len = to_ball.length();
+  const double len = to_ball.r();
   Vec2 base = OWN_GOAL;
   if (len > 0.01) {
     base = OWN_GOAL + to_ball * (std::min(3.0, 0.5 * len) / len);
@@ -237,7 +241,7 @@ Command Brain::guard(const Body& me, const PlayerTypeInfo& type) {
   base.x = std::max(base.x, -PITCH_HALF_LENGTH + 1.0);
   const auto point = [&]() { return Vec2{base.x, clampTo(base.y + M_guard_offset, -6.0, 6.0)}; };
   // The goalie paces its spot on that line, a metre or two either way, so it is seen moving.
-  if (w.time >= M_guard_until || distance(me.pos, point()) < 0.7) {
+  if (w.time >= M_guard_until || me.pos.dist(point()) < 0.7) {
     M_guard_offset = M_guard_offset > 0.0 ? uniform(-2.0, -0.5) : uniform(0.5, 2.0);
     M_guard_power = uniform(MIN_DASH_POWER, 80.0);
     M_guard_until = w.time + static_cast<long>(uniform(5.0, 20.0));
@@ -247,7 +251,7 @@ Command Brain::guard(const Body& me, const PlayerTypeInfo& type) {
 
 Command Brain::roam(const Body& me, const PlayerTypeInfo& type) {
   const WorldView& w = M_view;
-  if (!M_have_target || distance(me.pos, M_target) < 1.5 || w.time >= M_target_until) {
+  if (!M_have_target || me.pos.dist(M_target) < 1.5 || w.time >= M_target_until) {
     newRun(me);
   }
   return goTo(me, M_target, M_power, type);
@@ -286,13 +290,13 @@ Command Brain::shootOut(const Body& me, const PlayerTypeInfo& type) {
     if (!M_goalie || step != Step::TAKEN) {
       return {};
     }
-    const double d = distance(me.pos, w.ball);
+    const double d = me.pos.dist(w.ball);
     const bool in_area = std::fabs(w.ball.x - goal.x) < PENALTY_AREA_LENGTH &&
                          std::fabs(w.ball.y) < PENALTY_AREA_HALF_WIDTH;
     const double reach = CATCH_AREA_L * type.catchable_area_l_stretch - 0.1;
     if (in_area && d < reach && w.time - M_last_catch_time > CATCH_BAN_CYCLES) {
       M_last_catch_time = w.time;
-      return Command::catchBall(normalizeDeg((w.ball - me.pos).angleDeg() - me.body));
+      return Command::catchBall(normalizeAngle((w.ball - me.pos).dir() - me.body));
     }
     if (std::fabs(w.ball.x - goal.x) < 25.0) {
       return chase(me, type, MAX_DASH_POWER);
@@ -303,7 +307,7 @@ Command Brain::shootOut(const Body& me, const PlayerTypeInfo& type) {
   if (M_goalie || step == Step::DONE || M_unum != shootOutTaker(M_shoot_out_kicks)) {
     return {};
   }
-  const double d = distance(me.pos, w.ball);
+  const double d = me.pos.dist(w.ball);
   if (step == Step::SETUP) {
     if (d < 1.0) {
       return face(me, w.ball, 20.0);
@@ -311,16 +315,16 @@ Command Brain::shootOut(const Body& me, const PlayerTypeInfo& type) {
     return goTo(me, w.ball, d > 4.0 ? MAX_DASH_POWER : 30.0, type);
   }
   if (kickable(me, type)) {
-    if (distance(w.ball, goal) > 22.0) {
+    if (w.ball.dist(goal) > 22.0) {
       // Play it on towards the goal, some metres at a time.
-      const double dir = normalizeDeg((goal - me.pos).angleDeg() + uniform(-5.0, 5.0) - me.body);
+      const double dir = normalizeAngle((goal - me.pos).dir() + uniform(-5.0, 5.0) - me.body);
       return Command::kick(uniform(35.0, 50.0), dir);
     }
     // The shot: three in five aimed inside the posts, the others wide.
     const double side = uniform(0.0, 1.0) < 0.5 ? -1.0 : 1.0;
     const double y = uniform(0.0, 1.0) < 0.6 ? uniform(-5.5, 5.5) : side * uniform(8.0, 14.0);
     const double dir =
-        normalizeDeg((Vec2{goal.x, y} - me.pos).angleDeg() + uniform(-3.0, 3.0) - me.body);
+        normalizeAngle((Vec2{goal.x, y} - me.pos).dir() + uniform(-3.0, 3.0) - me.body);
     return Command::kick(MAX_DASH_POWER, dir);
   }
   return chase(me, type, MAX_DASH_POWER);
@@ -330,7 +334,7 @@ Command Brain::chase(const Body& me, const PlayerTypeInfo& type, double power) {
   // Run to where the rolling ball will be when the player can be there (about a metre a cycle).
   Vec2 p = M_view.ball;
   Vec2 v = M_view.ball_vel;
-  for (int t = 1; t <= 20 && distance(me.pos, p) > t * 1.0; ++t) {
+  for (int t = 1; t <= 20 && me.pos.dist(p) > t * 1.0; ++t) {
     p += v;
     v = v * BALL_DECAY;
   }
@@ -339,19 +343,19 @@ Command Brain::chase(const Body& me, const PlayerTypeInfo& type, double power) {
 
 Command Brain::goTo(const Body& me, Vec2 target, double power, const PlayerTypeInfo& type) const {
   const Vec2 d = target - me.pos;
-  const double dist = d.length();
-  const double diff = normalizeDeg(d.angleDeg() - me.body);
+  const double dist = d.r();
+  const double diff = normalizeAngle(d.dir() - me.body);
   const double tolerance = dist > 6.0 ? 12.0 : 30.0;
   if (std::fabs(diff) > tolerance && dist > 0.3) {
     // The simulator divides a turn by 1 + inertia_moment * speed.
-    const double moment = diff * (1.0 + type.inertia_moment * me.vel.length());
+    const double moment = diff * (1.0 + type.inertia_moment * me.vel.r());
     return Command::turn(clampTo(moment, -180.0, 180.0));
   }
   return Command::dash(clampTo(power, 0.0, MAX_DASH_POWER));
 }
 
 Command Brain::face(const Body& me, Vec2 point, double tolerance) const {
-  const double diff = normalizeDeg((point - me.pos).angleDeg() - me.body);
+  const double diff = normalizeAngle((point - me.pos).dir() - me.body);
   if (std::fabs(diff) > tolerance) {
     return Command::turn(diff);
   }
@@ -395,7 +399,7 @@ Vec2 Brain::kickTarget(bool set_play) {
 
 Command Brain::kickTowards(const Body& me, Vec2 target, double min_power) {
   const double noise = uniform(-15.0, 15.0);
-  const double dir = normalizeDeg((target - me.pos).angleDeg() + noise - me.body);
+  const double dir = normalizeAngle((target - me.pos).dir() + noise - me.body);
   return Command::kick(uniform(min_power, 100.0), dir);
 }
 
@@ -404,7 +408,7 @@ double Brain::kickableDistance(const PlayerTypeInfo& type) const {
 }
 
 bool Brain::kickable(const Body& me, const PlayerTypeInfo& type) const {
-  return distance(me.pos, M_view.ball) <= kickableDistance(type) - 0.02;
+  return me.pos.dist(M_view.ball) <= kickableDistance(type) - 0.02;
 }
 
 }  // namespace practice_team

@@ -5,6 +5,9 @@
 #include "tools/practice_team/world_view.h"
 
 namespace practice_team {
+
+using tool_common::clampTo;
+
 namespace {
 
 constexpr std::array<Vec2, 12> KICK_OFF_SPOTS = {{

@@ -4,9 +4,11 @@
 #ifndef PRACTICE_TEAM_FORMATION_H
 #define PRACTICE_TEAM_FORMATION_H
 
-#include "tools/practice_team/geometry.h"
+#include "tools/common/vector_2d.h"
 
 namespace practice_team {
+
+using tool_common::Vec2;
 
 // The spot before a kick-off: inside the own half and outside the centre circle, so it is legal
 // whichever team kicks off. `unum` 1..11 (1 is the goalie).

@@ -1,8 +1,13 @@
 #include "tools/practice_team/messages.h"
 
-#include "tools/practice_team/sexpr.h"
+#include "tools/common/sexpr.h"
 
 namespace practice_team {
+
+using tool_common::messageHead;
+using tool_common::parseSexpr;
+using tool_common::Sexpr;
+
 namespace {
 
 // The integer right after the head of "(head N ...", without reading the rest (see and

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/practice_team/geometry.h"
+#include "tools/common/vector_2d.h"
 
 namespace practice_team {
+
+using tool_common::Vec2;
 
 // One player in a full-state message, in the simulator's global coordinates (the left team
 // attacks towards +x; the message is not mirrored for a right-side receiver).

@@ -1,22 +1,16 @@
 #include "tools/practice_team/options.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "tools/common/command_line.h"
+#include "tools/common/whole_file.h"
 
 namespace practice_team {
 namespace {
 
 bool toChance(const std::string& text, double* value) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v) || v < 0.0 || v > 1.0) {
+  double v = 0.0;
+  if (!tool_common::readNumber(text, &v) || v < 0.0 || v > 1.0) {
     return false;
   }
   *value = v;
@@ -24,12 +18,8 @@ bool toChance(const std::string& text, double* value) {
 }
 
 bool toSeconds(const std::string& text, double* value) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 86400.0) {
+  double v = 0.0;
+  if (!tool_common::readNumber(text, &v) || v <= 0.0 || v > 86400.0) {
     return false;
   }
   *value = v;
@@ -110,9 +100,10 @@ std::string helpText() {
 
 bool parseOptions(int argc, const char* const* argv, Options* o, std::string* error) {
   bool have_plan = false;
-  for (int i = 1; i < argc; ++i) {
+  tool_common::OptionReader args(argc, argv);
+  while (!args.atEnd()) {
     tool_common::LongOption option;
-    if (!tool_common::readLongOption(argv[i], &option, error)) {
+    if (!args.nextLongOption(&option, error)) {
       return false;
     }
     const std::string& name = option.name;
@@ -147,7 +138,7 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
       *error = "unknown option --" + name;
       return false;
     }
-    if (!tool_common::takeValue(argc, argv, &i, &option, error)) {
+    if (!args.takeValue(&option, error)) {
       return false;
     }
     const auto bad = [&]() {
@@ -193,14 +184,12 @@ bool parseOptions(int argc, const char* const* argv, Options* o, std::string* er
           return false;
         }
       } else {
-        std::ifstream in(value);
-        if (!in) {
+        std::string contents;
+        if (!tool_common::readWholeFile(value, &contents, &reason)) {
           *error = "--coach-plan-file: cannot read " + value;
           return false;
         }
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        if (!parseCoachPlanLines(contents.str(), &o->plan, &reason)) {
+        if (!parseCoachPlanLines(contents, &o->plan, &reason)) {
           *error = "--coach-plan-file " + value + ": " + reason;
           return false;
         }

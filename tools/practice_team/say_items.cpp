@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-#include "tools/practice_team/geometry.h"
+#include "tools/common/vector_2d.h"
 
 namespace practice_team {
+
+using tool_common::clampTo;
 
 char rateChar(double rate) {
   if (!std::isfinite(rate)) {

@@ -27,8 +27,8 @@ bool TeamRunner::openAll() {
   sockaddr_in players{};
   sockaddr_in coach{};
   std::string error;
-  if (!resolveHost(M_options.host, M_options.port, &players, &error) ||
-      !resolveHost(M_options.host, M_options.coach_port, &coach, &error)) {
+  if (!tool_common::resolveHost(M_options.host, M_options.port, &players, &error) ||
+      !tool_common::resolveHost(M_options.host, M_options.coach_port, &coach, &error)) {
     M_err << "practice_team: " << error << std::endl;
     return false;
   }
@@ -42,7 +42,7 @@ bool TeamRunner::openAll() {
     c->player =
         std::make_unique<PlayerAgent>(M_options.team, M_options.version, i == 1,
                                       playerSeed(M_options.seed, M_options.team, i), settings);
-    if (!c->link.open(players, &error)) {
+    if (!c->link.openClient(players, &error)) {
       M_err << "practice_team: " << error << std::endl;
       return false;
     }
@@ -50,7 +50,7 @@ bool TeamRunner::openAll() {
   }
   if (M_options.coach) {
     auto c = std::make_unique<Client>();
-    if (!c->link.open(coach, &error)) {
+    if (!c->link.openClient(coach, &error)) {
       M_err << "practice_team: " << error << std::endl;
       return false;
     }

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/udp_endpoint.h"
 #include "tools/practice_team/coach_agent.h"
 #include "tools/practice_team/options.h"
 #include "tools/practice_team/player_agent.h"
-#include "tools/practice_team/udp_endpoint.h"
 
 namespace practice_team {
+
+using tool_common::UdpEndpoint;
 
 class TeamRunner {
  public:

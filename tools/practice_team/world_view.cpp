@@ -4,6 +4,8 @@
 
 namespace practice_team {
 
+using tool_common::normalizeAngle;
+
 WorldView viewFromFullState(const FullState& fs, char our_side) {
   WorldView w;
   const double k = our_side == 'r' ? -1.0 : 1.0;
@@ -20,7 +22,7 @@ WorldView viewFromFullState(const FullState& fs, char our_side) {
     b.type = p.type < 0 ? 0 : p.type;
     b.pos = turn(p.pos);
     b.vel = turn(p.vel);
-    b.body = normalizeDeg(our_side == 'r' ? p.body + 180.0 : p.body);
+    b.body = normalizeAngle(our_side == 'r' ? p.body + 180.0 : p.body);
     b.kicked = p.kicked || p.tackling;
   }
   return w;

@@ -9,11 +9,13 @@
 #include <array>
 #include <string>
 
-#include "tools/practice_team/geometry.h"
+#include "tools/common/vector_2d.h"
 #include "tools/practice_team/messages.h"
 #include "tools/practice_team/play_mode.h"
 
 namespace practice_team {
+
+using tool_common::Vec2;
 
 constexpr double PITCH_HALF_LENGTH = 52.5;
 constexpr double PITCH_HALF_WIDTH = 34.0;

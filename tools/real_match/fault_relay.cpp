@@ -2,14 +2,13 @@
 
 #include <arpa/inet.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <queue>
 #include <random>
+
+#include "tools/common/udp_endpoint.h"
 
 namespace real_match {
 
@@ -31,33 +30,13 @@ sockaddr_in loopback(int port) {
   return addr;
 }
 
-bool sameAddress(const sockaddr_in& a, const sockaddr_in& b) {
-  return a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr;
-}
-
-// A UDP socket bound to 127.0.0.1:port (0: a free one), or -1 with the reason in *error.
-int openSocket(int port, std::string* error) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd == -1) {
-    *error = std::string("socket: ") + std::strerror(errno);
-    return -1;
+// A UDP socket bound to 127.0.0.1:port (0: a free one), or null with the reason in *error.
+std::unique_ptr<tool_common::UdpEndpoint> openSocket(int port, std::string* error) {
+  auto socket = std::make_unique<tool_common::UdpEndpoint>();
+  if (!socket->open("127.0.0.1", port, error)) {
+    return nullptr;
   }
-  const sockaddr_in addr = loopback(port);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
-    *error = "bind 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-int boundPort(int fd) {
-  sockaddr_in addr;
-  socklen_t size = sizeof(addr);
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
-    return 0;
-  }
-  return ntohs(addr.sin_port);
+  return socket;
 }
 
 std::string headOf(const std::string& bytes) {
@@ -76,14 +55,14 @@ struct FaultRelay::Impl {
   // One socket facing the client, paired with one port of the simulator: what the client
   // writes to it goes to that port, what that port answers goes out from it.
   struct Leg {
-    int fd;
+    std::unique_ptr<tool_common::UdpEndpoint> socket;
     sockaddr_in server;
   };
   // A copy waiting for its time.
   struct Pending {
     Clock::time_point due;
     std::uint64_t order;  // among copies due at the same time, the first made goes first
-    int fd;
+    const tool_common::UdpEndpoint* socket;
     sockaddr_in to;
     std::string bytes;
     bool operator>(const Pending& other) const {
@@ -91,17 +70,8 @@ struct FaultRelay::Impl {
     }
   };
 
-  ~Impl() {
-    for (const Leg& leg : legs) {
-      ::close(leg.fd);
-    }
-    if (server_fd != -1) {
-      ::close(server_fd);
-    }
-  }
-
   Clock::time_point start_time;
-  int server_fd = -1;  // the relay's own socket towards the simulator
+  std::unique_ptr<tool_common::UdpEndpoint> server;  // the relay's own socket towards it
   std::vector<Leg> legs;
   bool client_known = false;
   sockaddr_in client{};
@@ -129,21 +99,21 @@ bool FaultRelay::start(std::string* error, int listen_port) {
     return false;
   }
   auto impl = std::make_unique<Impl>();
-  impl->server_fd = openSocket(0, error);
-  if (impl->server_fd == -1) {
+  impl->server = openSocket(0, error);
+  if (!impl->server) {
     return false;
   }
-  const int client_fd = openSocket(listen_port, error);
-  if (client_fd == -1) {
+  std::unique_ptr<tool_common::UdpEndpoint> client = openSocket(listen_port, error);
+  if (!client) {
     return false;
   }
-  impl->legs.push_back(Impl::Leg{client_fd, loopback(M_server_port)});
+  M_port = client->port();
+  impl->legs.push_back(Impl::Leg{std::move(client), loopback(M_server_port)});
   for (int d = 0; d < 2; ++d) {
     impl->random[d].seed(M_options.seed * 2 + static_cast<std::uint64_t>(d));
   }
   impl->start_time = Clock::now();
 
-  M_port = boundPort(client_fd);
   M_impl = std::move(impl);
   M_stop = false;
   M_thread = std::thread(&FaultRelay::run, this);
@@ -174,8 +144,8 @@ void FaultRelay::run() {
   std::vector<pollfd> fds;
 
   // Decides the fate of one datagram read from the sender and queues its copies.
-  const auto pass = [this, &impl](Direction direction, int fd, const sockaddr_in& to,
-                                  std::string bytes) {
+  const auto pass = [this, &impl](Direction direction, const tool_common::UdpEndpoint* socket,
+                                  const sockaddr_in& to, std::string bytes) {
     const int d = static_cast<int>(direction);
     std::mt19937_64& random = impl.random[d];
     std::uniform_real_distribution<double> chance(0.0, 1.0);
@@ -206,7 +176,7 @@ void FaultRelay::run() {
     }
     for (int copy = 0; copy < (twice ? 2 : 1); ++copy) {
       impl.pending.push(Impl::Pending{now + std::chrono::milliseconds(delays[copy]), impl.order++,
-                                      fd, to, bytes});
+                                      socket, to, bytes});
     }
   };
 
@@ -215,11 +185,9 @@ void FaultRelay::run() {
     const Clock::time_point now = Clock::now();
     while (!impl.pending.empty() && impl.pending.top().due <= now) {
       const Impl::Pending& p = impl.pending.top();
-      const ssize_t n = ::sendto(p.fd, p.bytes.data(), p.bytes.size(), 0,
-                                 reinterpret_cast<const sockaddr*>(&p.to), sizeof(p.to));
-      if (n == static_cast<ssize_t>(p.bytes.size())) {
+      if (p.socket->sendTo(p.to, p.bytes)) {
         const std::lock_guard<std::mutex> lock(M_mutex);
-        const bool to_server = p.fd == impl.server_fd;
+        const bool to_server = p.socket == impl.server.get();
         ++M_counts[static_cast<int>(to_server ? Direction::TO_SERVER : Direction::TO_CLIENT)]
               .delivered;
       }
@@ -235,9 +203,9 @@ void FaultRelay::run() {
     }
 
     fds.clear();
-    fds.push_back(pollfd{impl.server_fd, POLLIN, 0});
+    fds.push_back(pollfd{impl.server->fd(), POLLIN, 0});
     for (const Impl::Leg& leg : impl.legs) {
-      fds.push_back(pollfd{leg.fd, POLLIN, 0});
+      fds.push_back(pollfd{leg.socket->fd(), POLLIN, 0});
     }
     if (::poll(fds.data(), fds.size(), wait) <= 0) {
       continue;
@@ -247,10 +215,9 @@ void FaultRelay::run() {
       if (!(fds[i].revents & POLLIN)) {
         continue;
       }
-      sockaddr_in from;
-      socklen_t size = sizeof(from);
-      const ssize_t n = ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&from), &size);
+      sockaddr_in from{};
+      const tool_common::UdpEndpoint& socket = i == 0 ? *impl.server : *impl.legs[i - 1].socket;
+      const long n = socket.receive(buffer.data(), buffer.size(), &from);
       if (n < 0) {
         continue;
       }
@@ -260,25 +227,25 @@ void FaultRelay::run() {
         // From the simulator: out to the client from the leg of the port that answered, a
         // new one for a port not seen yet.
         auto leg = std::find_if(impl.legs.begin(), impl.legs.end(), [&from](const Impl::Leg& l) {
-          return sameAddress(l.server, from);
+          return tool_common::sameAddress(l.server, from);
         });
         if (leg == impl.legs.end()) {
           std::string error;
-          const int fd = openSocket(0, &error);
-          if (fd == -1) {
+          std::unique_ptr<tool_common::UdpEndpoint> socket = openSocket(0, &error);
+          if (!socket) {
             continue;
           }
-          impl.legs.push_back(Impl::Leg{fd, from});
+          impl.legs.push_back(Impl::Leg{std::move(socket), from});
           leg = impl.legs.end() - 1;
         }
         if (impl.client_known) {
-          pass(Direction::TO_CLIENT, leg->fd, impl.client, std::move(bytes));
+          pass(Direction::TO_CLIENT, leg->socket.get(), impl.client, std::move(bytes));
         }
       } else {
         // From the client: on to the simulator port of this leg.
         impl.client = from;
         impl.client_known = true;
-        pass(Direction::TO_SERVER, impl.server_fd, impl.legs[i - 1].server, std::move(bytes));
+        pass(Direction::TO_SERVER, impl.server.get(), impl.legs[i - 1].server, std::move(bytes));
       }
     }
   }

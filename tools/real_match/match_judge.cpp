@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "tools/common/whole_file.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/rcl_reader.h"
-#include "tools/real_match/process.h"
 
 namespace real_match {
 
@@ -276,9 +276,9 @@ MatchRecords readRecords(const MatchRun& run) {
       r.commands.push_back({at, t.team + "_" + std::to_string(t.unum), t.text});
     }
   }
-  r.coach_out = readFile(run.coach_out);
-  r.server_err = readFile(run.server_err);
-  r.coach_ocl = readFile(run.coach_ocl);
+  r.coach_out = tool_common::readWholeFile(run.coach_out);
+  r.server_err = tool_common::readWholeFile(run.server_err);
+  r.coach_ocl = tool_common::readWholeFile(run.coach_ocl);
   return r;
 }
 
@@ -839,8 +839,9 @@ Summary judge(const MatchSetup& setup, const MatchRun& run, const MatchRecords& 
       ++s.missed_steps;
     }
   }
-  s.server_down_reported = records.coach_out.find("server down??") != std::string::npos ||
-                           readFile(run.coach_err).find("server down??") != std::string::npos;
+  s.server_down_reported =
+      records.coach_out.find("server down??") != std::string::npos ||
+      tool_common::readWholeFile(run.coach_err).find("server down??") != std::string::npos;
   const std::size_t last = records.coach_ocl.rfind("(see_global ");
   if (last != std::string::npos) {
     s.ocl_last_cycle = std::strtol(records.coach_ocl.c_str() + last + 12, nullptr, 10);

@@ -10,8 +10,9 @@
 #include <memory>
 #include <thread>
 
+#include "tools/common/process.h"
+#include "tools/common/whole_file.h"
 #include "tools/real_match/fault_relay.h"
-#include "tools/real_match/process.h"
 
 namespace real_match {
 
@@ -35,7 +36,7 @@ std::string onOff(bool v) { return v ? "true" : "false"; }
 
 // The last cycle of a global view in the coach's offline log, or -1.
 long lastSeenCycle(const std::string& ocl_path) {
-  const std::string text = readFile(ocl_path);
+  const std::string text = tool_common::readWholeFile(ocl_path);
   const std::string key = "(see_global ";
   const std::size_t at = text.rfind(key);
   if (at == std::string::npos) {
@@ -52,28 +53,12 @@ double secondsSince(Clock::time_point t) {
 
 SimulatorPorts freeSimulatorPorts() {
   SimulatorPorts ports;
-  int got[3] = {-1, -1, -1};
-  for (int i = 0; i < 3; ++i) {
-    for (int attempt = 0; attempt < 20 && got[i] <= 0; ++attempt) {
-      const int p = freeUdpPort();
-      if (p <= 0) {
-        return ports;
-      }
-      bool taken = false;
-      for (int j = 0; j < i; ++j) {
-        taken = taken || got[j] == p;
-      }
-      if (!taken) {
-        got[i] = p;
-      }
-    }
-    if (got[i] <= 0) {
-      return ports;
-    }
+  const std::vector<int> got = tool_common::freeUdpPorts(3);
+  if (got.size() == 3) {
+    ports.player = got[0];
+    ports.offline_coach = got[1];
+    ports.online_coach = got[2];
   }
-  ports.player = got[0];
-  ports.offline_coach = got[1];
-  ports.online_coach = got[2];
   return ports;
 }
 
@@ -156,7 +141,7 @@ MatchRun runMatch(const MatchSetup& given) {
 
   const auto start = Clock::now();
   const int guard = guardMsec(s);
-  Process server, left, right, coach;
+  tool_common::Process server, left, right, coach;
   // The simulator writes its configuration files under HOME: a private one per match.
   if (!server.start(simulatorArgs(s, ports), run.server_out, run.server_err, dir,
                     {"HOME=" + dir})) {
@@ -187,14 +172,14 @@ MatchRun runMatch(const MatchSetup& given) {
   };
   const std::string seed_l = str(s.seed * 2 + 1), seed_r = str(s.seed * 2 + 2);
   left.start(teamArgs(ours_left, seed_l), run.left_team_out, dir + "/left_team_err.txt", dir);
-  if (!waitForText(run.left_team_out, TEAM_READY_TEXT, 15000)) {
+  if (!tool_common::waitForText(run.left_team_out, TEAM_READY_TEXT, 15000)) {
     run.failure = "the left practice team did not connect";
     return run;
   }
   right.start(teamArgs(!ours_left, seed_r), run.right_team_out, dir + "/right_team_err.txt", dir);
 
   if (s.late_coach) {
-    if (!waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
+    if (!tool_common::waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
       run.failure = "the right practice team did not connect";
       return run;
     }

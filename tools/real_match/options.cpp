@@ -1,39 +1,10 @@
 #include "tools/real_match/options.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+
+#include "tools/common/command_line.h"
 
 namespace real_match {
-
-namespace {
-
-bool toFraction(const std::string& text, double* out) {
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || errno != 0 || *end != '\0' || !(v >= 0.0 && v <= 1.0)) {
-    return false;
-  }
-  *out = v;
-  return true;
-}
-
-bool toInt(const std::string& text, int min, int max, int* out) {
-  if (text.empty()) {
-    return false;
-  }
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < min || v > max) {
-    return false;
-  }
-  *out = static_cast<int>(v);
-  return true;
-}
-
-}  // namespace
 
 const char* usageText() {
   return "usage: real_match --rcssserver PATH --coach PATH --team PATH --out DIR [--name NAME]\n"
@@ -48,25 +19,24 @@ const char* usageText() {
 
 bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
   MatchSetup& s = o->setup;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool has_value = i + 1 < args.size();
-    const std::string value = has_value ? args[i + 1] : std::string();
+  tool_common::OptionReader reader(args);
+  while (!reader.atEnd()) {
+    const std::string a = reader.next();
     const auto number = [&](int min, int max, int* out) {
-      if (!has_value || !toInt(value, min, max, out)) {
+      std::string value;
+      long v = 0;
+      if (!reader.takeValue(&value) || !tool_common::readNumber(value, min, max, &v)) {
         *error = "bad value for " + a;
         return false;
       }
-      ++i;
+      *out = static_cast<int>(v);
       return true;
     };
     const auto text = [&](std::string* out) {
-      if (!has_value) {
+      if (!reader.takeValue(out)) {
         *error = "missing value for " + a;
         return false;
       }
-      *out = value;
-      ++i;
       return true;
     };
     bool ok = true;
@@ -112,11 +82,14 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
       double* out = a == "--drop-to-server"  ? &s.drop_to_server
                     : a == "--drop-to-coach" ? &s.drop_to_coach
                                              : &s.duplicate;
-      if (!has_value || !toFraction(value, out)) {
+      std::string value;
+      double v = 0.0;
+      if (!reader.takeValue(&value) || !tool_common::readNumber(value, &v) ||
+          !(v >= 0.0 && v <= 1.0)) {
         *error = "bad value for " + a + " (a fraction 0..1)";
         return false;
       }
-      ++i;
+      *out = v;
     } else if (a == "--max-delay") {
       ok = number(0, 10000, &s.max_delay_msec);
     } else if (a == "--penalty-shoot-outs") {

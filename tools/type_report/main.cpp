@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/command_line.h"
 #include "tools/type_report/type_replay.h"
 
 namespace {
@@ -118,16 +119,16 @@ int main(int argc, char** argv) {
   std::string coach = TYPE_REPORT_COACH;
   std::vector<GameFiles> games;
   bool with_data = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  tool_common::OptionReader args(argc, argv);
+  while (!args.atEnd()) {
+    const std::string arg = args.next();
     if (arg == "--detail") {
       detail = true;
     } else if (arg == "--with-data") {
       with_data = true;
-    } else if (arg == "--data" && i + 1 < argc) {
-      dir = argv[++i];
-    } else if (arg == "--coach" && i + 1 < argc) {
-      coach = argv[++i];
+    } else if ((arg == "--data" && args.takeValue(&dir)) ||
+               (arg == "--coach" && args.takeValue(&coach))) {
+      // The value is taken; without one the word is read as a game below.
     } else if (arg == "--help" || arg == "-h") {
       std::cout
           << "usage: type_report [--detail] [--data DIR] [--with-data] [--coach PROGRAM] "

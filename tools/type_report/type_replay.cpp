@@ -14,9 +14,10 @@
 
 #include "lumo/params/player_type.h"
 #include "lumo/world/global_world_model.h"
+#include "tools/common/process.h"
+#include "tools/common/whole_file.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/truth_json.h"
-#include "tools/real_match/process.h"
 #include "tools/type_report/client_log_replay.h"
 
 namespace type_report {
@@ -342,7 +343,7 @@ bool runToEnd(const std::string& program, const std::vector<std::string>& args,
               const std::string& out_path) {
   std::vector<std::string> all = args;
   all.insert(all.begin(), program);
-  real_match::Process child;
+  tool_common::Process child;
   const int status = child.start(all, out_path, "/dev/null") ? child.waitForEnd() : 127;
   if (status == 127) {
     std::cerr << "type_report: cannot start " << program << std::endl;
@@ -391,7 +392,7 @@ AnnouncementOutcome announcedByCoach(const std::string& coach_path, const std::s
                {"--offline_client_mode", "--team_name", team, "--version", version_text,
                 "--log_dir", dir, "--motion_type_analysis", motion_on ? "on" : "off"},
                output_path);
-  const std::string output = real_match::readFile(output_path);
+  const std::string output = tool_common::readWholeFile(output_path);
   std::remove(output_path.c_str());
   std::remove(copy.c_str());
   ::rmdir(dir.c_str());

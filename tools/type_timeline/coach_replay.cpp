@@ -12,8 +12,9 @@
 
 #include "lumo/coach/coach_log_replay.h"
 #include "lumo/world/global_world_model.h"
+#include "tools/common/process.h"
+#include "tools/common/whole_file.h"
 #include "tools/game_log/text_cursor.h"
-#include "tools/real_match/process.h"
 
 namespace type_timeline {
 
@@ -59,7 +60,7 @@ bool parseAnnouncement(const std::string& line, Announcement* a) {
 // files; returns its exit status, 128 + signal, or -1 when it could not be started.
 int runProgram(const std::vector<std::string>& args, const std::string& out_path,
                const std::string& err_path) {
-  real_match::Process child;
+  tool_common::Process child;
   if (!child.start(args, out_path, err_path)) {
     return -1;
   }
@@ -163,7 +164,7 @@ bool announceOnce(const ReplayOptions& options, const std::vector<std::string>& 
   const std::string err_path = dir.path() + "/stderr.txt";
   const int status = runProgram(args, out_path, err_path);
   if (status != 0) {
-    std::string why = real_match::readFile(err_path);
+    std::string why = tool_common::readWholeFile(err_path);
     why = why.substr(0, why.find('\n'));
     *error = options.coach_path + " ended with status " + std::to_string(status) +
              (why.empty() ? "" : ": " + why);
@@ -193,7 +194,7 @@ bool coachHasOption(const std::string& coach_path, const std::string& option) {
   }
   const std::string out_path = dir.path() + "/help.txt";
   runProgram({coach_path, "--help"}, out_path, dir.path() + "/err.txt");
-  return real_match::readFile(out_path).find("--" + option + " ") != std::string::npos;
+  return tool_common::readWholeFile(out_path).find("--" + option + " ") != std::string::npos;
 }
 
 bool replayCoach(const ReplayOptions& options, TypeEvents* events, std::string* error) {

@@ -2,12 +2,13 @@
 // player type, as an SVG timeline (see timeline_svg.h), with the truth from a game log, a
 // recorded game's truth file or a practice server scorecard when one is given.
 #include <algorithm>
-#include <cstring>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "tools/game_log/log_file.h"
+#include "tools/common/command_line.h"
+#include "tools/common/whole_file.h"
 #include "tools/game_log/rcg_reader.h"
 #include "tools/game_log/truth_json.h"
 #include "tools/type_timeline/coach_log.h"
@@ -54,32 +55,27 @@ int usage() {
 
 // Parses the arguments; returns -1 to go on, else the exit status.
 int parseArgs(int argc, char** argv, Options* o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= argc) {
-        return false;
-      }
-      *out = argv[++i];
-      return true;
-    };
-    std::string v;
+  tool_common::OptionReader args(argc, argv);
+  while (!args.atEnd()) {
+    const std::string arg = args.next();
     if (arg == "-h" || arg == "--help") {
       std::cout << USAGE << '\n' << HELP;
       return 0;
     } else if (arg == "-o" || arg == "--output") {
-      if (!value(&o->output)) return usage();
+      if (!args.takeValue(&o->output)) return usage();
     } else if (arg == "--truth") {
-      if (!value(&o->truth_path)) return usage();
+      if (!args.takeValue(&o->truth_path)) return usage();
     } else if (arg == "--coach") {
-      if (!value(&o->coach)) return usage();
+      if (!args.takeValue(&o->coach)) return usage();
     } else if (arg == "--team") {
-      if (!value(&o->team) || o->team.empty()) return usage();
+      if (!args.takeValue(&o->team) || o->team.empty()) return usage();
     } else if (arg == "--version") {
-      char* end = nullptr;
-      if (!value(&v)) return usage();
-      o->version = static_cast<int>(std::strtol(v.c_str(), &end, 10));
-      if (*end != '\0' || o->version < 1) return usage();
+      std::string v;
+      long version = 0;
+      if (!args.takeValue(&v) || !tool_common::readNumber(v, 1, INT_MAX, &version)) {
+        return usage();
+      }
+      o->version = static_cast<int>(version);
     } else if (arg == "--no-replay") {
       o->replay = false;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -102,7 +98,7 @@ std::string baseName(const std::string& path) {
 bool readTruth(const std::string& path, const std::string& team, game_log::TypeTimeline* truth,
                std::string* note, std::string* error) {
   std::string text;
-  if (!game_log::readWholeFile(path, &text, error)) {
+  if (!tool_common::readWholeFile(path, &text, error)) {
     return false;
   }
   if (text.compare(0, 3, "ULG") == 0) {

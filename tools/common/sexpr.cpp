@@ -1,14 +1,12 @@
-#include "tools/practice_team/sexpr.h"
+#include "tools/common/sexpr.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
-namespace practice_team {
+namespace tool_common {
 namespace {
-
-constexpr int MAX_DEPTH = 64;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; }
 
@@ -20,7 +18,7 @@ class Reader {
 
   bool read(Sexpr* out, int depth) {
     skipSpace();
-    if (M_pos >= M_text.size() || depth > MAX_DEPTH) {
+    if (M_pos >= M_text.size() || depth > Sexpr::MAX_DEPTH) {
       return false;
     }
     const char c = M_text[M_pos];
@@ -54,6 +52,7 @@ class Reader {
       }
       out->kind = Sexpr::STRING;
       out->text = M_text.substr(M_pos + 1, end - M_pos - 1);
+      out->items.clear();
       M_pos = end + 1;
       return true;
     }
@@ -63,6 +62,7 @@ class Reader {
     }
     out->kind = Sexpr::ATOM;
     out->text = M_text.substr(start, M_pos - start);
+    out->items.clear();
     return true;
   }
 
@@ -93,8 +93,12 @@ bool Sexpr::toLong(long* value) const {
     return false;
   }
   std::string_view t = text;
+  // from_chars takes a '-' but no '+'; after a '+' only digits may follow.
   if (t[0] == '+') {
     t.remove_prefix(1);
+    if (t.empty() || t[0] < '0' || t[0] > '9') {
+      return false;
+    }
   }
   long v = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -106,16 +110,17 @@ bool Sexpr::toLong(long* value) const {
 }
 
 bool Sexpr::toDouble(double* value) const {
-  if (kind != ATOM || text.empty() || text.size() > 64) {
+  constexpr std::size_t MAX_NUMBER = 64;
+  if (kind != ATOM || text.empty() || text.size() > MAX_NUMBER) {
     return false;
   }
-  // strtod on a bounded copy: the view is not zero-terminated.
-  const std::string copy(text);
+  // strtod on a bounded, zero-terminated copy: the view is not terminated.
+  char copy[MAX_NUMBER + 1];
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
   char* end = nullptr;
-  // An underflow gives a tiny or zero value, which is what the sender meant; an overflow gives
-  // infinity and is refused.
-  const double v = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(v)) {
+  const double v = std::strtod(copy, &end);
+  if (end != copy + text.size() || !std::isfinite(v)) {
     return false;
   }
   *value = v;
@@ -142,4 +147,4 @@ std::string_view messageHead(std::string_view text) {
   return text.substr(start, pos - start);
 }
 
-}  // namespace practice_team
+}  // namespace tool_common

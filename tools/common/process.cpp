@@ -1,4 +1,4 @@
-#include "tools/real_match/process.h"
+#include "tools/common/process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -13,11 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <thread>
 
-namespace real_match {
+#include "tools/common/whole_file.h"
+
+namespace tool_common {
 
 Process::~Process() {
   if (M_pid > 0 && M_status < 0) {
@@ -182,15 +183,36 @@ int freeUdpPort() {
   return port;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::vector<int> freeUdpPorts(int count) {
+  std::vector<int> ports;
+  for (int i = 0; i < count; ++i) {
+    // The kernel may hand out a port again once its socket is closed: ask again.
+    int got = -1;
+    for (int attempt = 0; attempt < 20 && got <= 0; ++attempt) {
+      const int p = freeUdpPort();
+      if (p <= 0) {
+        return {};
+      }
+      bool taken = false;
+      for (int q : ports) {
+        taken = taken || q == p;
+      }
+      if (!taken) {
+        got = p;
+      }
+    }
+    if (got <= 0) {
+      return {};
+    }
+    ports.push_back(got);
+  }
+  return ports;
 }
 
 bool waitForText(const std::string& path, const std::string& text, int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (readFile(path).find(text) != std::string::npos) {
+    if (readWholeFile(path).find(text) != std::string::npos) {
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -198,4 +220,4 @@ bool waitForText(const std::string& path, const std::string& text, int timeout_m
   return false;
 }
 
-}  // namespace real_match
+}  // namespace tool_common

@@ -1,9 +1,9 @@
-// Process: one program started by the match runner (and by the other tools and the tests), with
-// its standard output and error streams in files, an optional working directory and extra
-// environment; it can be polled, waited for with or without a time limit and signalled. The
-// destructor kills a child that is still running. Single-threaded.
-#ifndef TOOLS_REAL_MATCH_PROCESS_H
-#define TOOLS_REAL_MATCH_PROCESS_H
+// Process: one program started by a tool, a test or a benchmark, with its standard output and
+// error streams in files, an optional working directory and extra environment; it can be
+// polled, waited for with or without a time limit and signalled. The destructor kills a child
+// that is still running. Single-threaded. Also the free UDP ports a started simulator can take.
+#ifndef TOOLS_COMMON_PROCESS_H
+#define TOOLS_COMMON_PROCESS_H
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace real_match {
+namespace tool_common {
 
 class Process {
  public:
@@ -53,12 +53,13 @@ class Process {
 // range where there is room, so that no client socket is given it before its program binds it.
 int freeUdpPort();
 
-// The whole content of a file (empty when it cannot be read).
-std::string readFile(const std::string& path);
+// `count` distinct UDP ports of 127.0.0.1 that were free a moment ago; empty when the system
+// has not that many to give.
+std::vector<int> freeUdpPorts(int count);
 
 // Waits until the file holds `text`; returns whether it did within timeout_ms.
 bool waitForText(const std::string& path, const std::string& text, int timeout_ms);
 
-}  // namespace real_match
+}  // namespace tool_common
 
 #endif
