@@ -374,6 +374,15 @@ TEST_F(TiredPlayerJudgeTest, ARequestThePlayOnOvertookIsNoMiss) {
   EXPECT_EQ(s.missed_heard, 1);  // the free kick at 150 only
 }
 
+TEST_F(TiredPlayerJudgeTest, AChangeReadInTheStepOfThePlayOnIsNotDuringPlay) {
+  // The simulator refuses every change during play_on: one it took at the moment the text log
+  // stamps the play_on was read before the call in that step.
+  replace({103, 0}, 5, 14);
+  const Summary s = judge();
+  EXPECT_EQ(s.tired_wrong, 0) << (s.faults.empty() ? "" : s.faults.back());
+  EXPECT_EQ(s.tired_replaced, 1);
+}
+
 TEST_F(TiredPlayerJudgeTest, NoMissOnceTheSubstitutionsOrTheTypesAreUsedUp) {
   setup.subs_max = 1;
   replace({100, 0}, 6, 14);  // a fresh player, against the rule, uses the only substitution

@@ -349,6 +349,18 @@ std::string modeAt(const MatchRecords& records, const Moment& m) {
   return mode;
 }
 
+// The play mode called last before moment `m`, a call at `m` itself left out.
+std::string modeBefore(const MatchRecords& records, const Moment& m) {
+  std::string mode = "before_kick_off";
+  for (const auto& [at, call] : records.referee) {
+    if (!(at < m)) {
+      break;
+    }
+    mode = call;
+  }
+  return mode;
+}
+
 // A player's recovery in the last show line written up to moment `m` (the show line of a step
 // comes before the commands the simulator reads after it); -1 when none shows it.
 double recoveryAt(const MatchRecords& records, int index, const Moment& m) {
@@ -459,10 +471,15 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
     ++s->subs_after_kick_off;
     ++s->tired_replaced;
     const std::string mode = modeAt(records, c.at);
+    // A call written at the change's own moment may have come after the simulator read the
+    // change in that step (it refuses every change during play_on): the mode before the moment
+    // counts too.
+    const std::string mode_before = modeBefore(records, c.at);
     const double recovery = recoveryAt(records, ourIndex(setup, c.unum), c.at);
     const int pick = ruleTypePick(records.types, left);
     std::string wrong;
-    if (isPlayOn(mode) || isPenaltyMode(mode) || c.at.cycle >= play_end) {
+    if ((isPlayOn(mode) && isPlayOn(mode_before)) || isPenaltyMode(mode) ||
+        c.at.cycle >= play_end) {
       wrong = "in " + mode;
     } else if (c.at.cycle < s->tired_threshold) {
       wrong = "before cycle " + std::to_string(s->tired_threshold);
