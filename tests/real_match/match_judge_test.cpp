@@ -339,6 +339,17 @@ TEST_F(TiredPlayerJudgeTest, ATiredPlayerReplacedByTheFastestTypeLeftAtTheFirstS
   EXPECT_TRUE(real_match::passed(setup, s, &why)) << (why.empty() ? "" : why[0]);
 }
 
+// A copy of the accepted request that reached the simulator a step later (a duplicate on the
+// way) changes nothing: the replacement is judged at the first request, of the tired player.
+TEST_F(TiredPlayerJudgeTest, ACopyOfTheRequestReadAStepLaterIsNotTheReplacement) {
+  replace({100, 0}, 5, 14);
+  coach({101, 0}, "(change_player_type 5 14)");
+  sortCommands();
+  const Summary s = judge();
+  EXPECT_EQ(s.tired_replaced, 1);
+  EXPECT_EQ(s.tired_wrong, 0) << (s.faults.empty() ? "" : s.faults.back());
+}
+
 TEST_F(TiredPlayerJudgeTest, ATiredPlayerLeftOnIsAMissHeardOnceHeHasSaidSo) {
   // "rZ": recovery 0.5 + 0.5 x 61/73 = 0.918, below 0.998; "r_" says 1.0.
   says({60, 0}, 5, "r_");

@@ -284,6 +284,18 @@ MatchRecords readRecords(const MatchRun& run) {
 
 namespace {
 
+// Whether the last referee call at or before `m` is play_on.
+bool readInPlayOn(const MatchRecords& records, const Moment& m) {
+  bool play_on = false;
+  for (const auto& [at, call] : records.referee) {
+    if (m < at) {
+      break;
+    }
+    play_on = call == "play_on";
+  }
+  return play_on;
+}
+
 // The type changes of one team over the match (ours or theirs), each pinned to the moment its
 // request by that team's coach reached the simulator or, for the simulator's automatic types,
 // to the kick-off.
@@ -299,15 +311,20 @@ std::vector<TypeChange> teamChanges(const MatchSetup& setup, const MatchRecords&
       if (now < 0 || now == prev[u - 1]) {
         continue;
       }
-      // The request that made it: the last one from the cycle of the previous show line to this
-      // one's (a change while the clock stands shows in a later line of the same cycle).
+      // The request that made it, from the cycle of the previous show line to this one's (a
+      // change while the clock stands shows in a later line of the same cycle): the first one the
+      // simulator read while play was stopped (it refuses every change in play_on, and a copy of
+      // an accepted request, one the network delivered a step late say, changes nothing); the
+      // last one when all were read in play_on.
       TypeChange change{{prev_cycle, 0}, u, now, true};
+      bool read_stopped = false;
       for (const SentCommand& c : records.commands) {
         int unum = 0, type = 0;
-        if (c.client == team_coach && c.at.cycle >= prev_cycle && c.at.cycle <= cycle &&
-            readChange(c.text, &unum, &type) && unum == u && type == now) {
+        if (!read_stopped && c.client == team_coach && c.at.cycle >= prev_cycle &&
+            c.at.cycle <= cycle && readChange(c.text, &unum, &type) && unum == u && type == now) {
           change.at = c.at;
           change.automatic = false;
+          read_stopped = !readInPlayOn(records, c.at);
         }
       }
       if (change.automatic) {
