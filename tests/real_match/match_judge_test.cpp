@@ -484,6 +484,14 @@ TEST_F(TiredPlayerJudgeTest, ARefusedSubstitutionAskedAgainWithNothingChangedIsR
   const Summary s = judge();
   EXPECT_EQ(s.refused_knowable, 2);
   EXPECT_EQ(s.refused_repeated, 1);
+
+  // Through a relay that duplicates, a request the coach sent once (its output shows one) and
+  // the simulator read twice in a row was copied on the way: no repeat. Sent twice, it is one.
+  setup.duplicate = 0.05;
+  records.coach_out += "KORVEL coach: change player 5 to type 14\n";
+  EXPECT_EQ(judge().refused_repeated, 0);
+  records.coach_out += "KORVEL coach: change player 5 to type 14\n";
+  EXPECT_EQ(judge().refused_repeated, 1);
 }
 
 // Between a faulty relay and the simulator what a lost datagram can spoil is reported; a

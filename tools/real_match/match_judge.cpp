@@ -658,10 +658,37 @@ void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary
       ++next;
     }
   }
+  // How often the coach sent each request, by its own output ("change player U to type T" for
+  // each command that went out): read more often by the simulator, some reads were copies the
+  // network made.
+  const auto sentByCoach = [&records](const std::string& text) {
+    int unum = 0, type = 0;
+    if (!readChange(text, &unum, &type)) {
+      return 0;
+    }
+    const std::string line =
+        " coach: change player " + std::to_string(unum) + " to type " + std::to_string(type) + "\n";
+    int n = 0;
+    for (std::size_t at = records.coach_out.find(line); at != std::string::npos;
+         at = records.coach_out.find(line, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  const auto readBySimulator = [&requests](const std::string& text) {
+    return static_cast<int>(
+        std::count_if(requests.begin(), requests.end(),
+                      [&text](const SentCommand* c) { return c->text == text; }));
+  };
   const std::vector<TypeChange> ours = teamChanges(setup, records, true);
   for (const SentCommand* first : refused) {
     for (const SentCommand* c : requests) {
       if (c->at.cycle <= first->at.cycle || c->text != first->text) {
+        continue;
+      }
+      // A copy that the network delivered a step after the request is no request of the coach's.
+      if (setup.duplicate > 0.0 && c->at.cycle == first->at.cycle + 1 &&
+          readBySimulator(c->text) > sentByCoach(c->text)) {
         continue;
       }
       bool changed = false;
