@@ -96,6 +96,10 @@ void KorvelCoach::doSubstitute() {
     }
     return;
   }
+  if (cycle == 0 && world().gameMode().type() == lumo::GameMode::BeforeKickOff) {
+    resendFirstSubstitute();
+    return;
+  }
 
   if (cycle > 0 && world().gameMode().type() != lumo::GameMode::PlayOn &&
       !world().gameMode().isPenaltyKickMode()) {
@@ -158,6 +162,16 @@ void KorvelCoach::doFirstSubstitute() {
       dlog.addText(Logger::TEAM,
                    "korvel_coach: teammate %d does not exist. skip first substitution.", unum);
     }
+  }
+}
+
+void KorvelCoach::resendFirstSubstitute() {
+  // Only a request that got no answer at all: one the server took or refused is not made again,
+  // and one sent again is in flight for as long as the first was.
+  for (const std::pair<int, int>& request : playerTypeChangesUnanswered()) {
+    dlog.addText(Logger::TEAM, "korvel_coach: no answer to the change of player %d to type %d",
+                 request.first, request.second);
+    substituteTo(request.first, request.second);
   }
 }
 

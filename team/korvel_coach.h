@@ -46,6 +46,10 @@ class KorvelCoach : public lumo::CoachAgent {
   // The substitution policy for the current decision.
   void doSubstitute();
   void doFirstSubstitute();
+  // Before the kick-off, sends again the first substitution's requests that got no answer
+  // within their flight: the kick-off's assignment would otherwise give those players a type
+  // of the server's.
+  void resendFirstSubstitute();
   void doSubstituteTiredPlayers();
 
   // Picks the fastest type among candidates (sorting them in place), removes that one entry

@@ -69,6 +69,9 @@ class CoachAgent : public SoccerAgent {
   bool playerTypeChangeHeld(int unum, int type) const;
   // Our change requests sent and not answered yet, as (unum, type).
   std::vector<std::pair<int, int>> playerTypeChangesInFlight() const;
+  // Our change requests that got no answer at all within their flight (lost, or both answers
+  // were), each player's latest, as (unum, type); sent again they stay one request.
+  std::vector<std::pair<int, int>> playerTypeChangesUnanswered() const;
   // One change_player_type per pair; the result of the last one (false when empty).
   bool doChangePlayerTypes(const std::vector<std::pair<int, int>>& types);
   // Sends a free-form message when its length and the server's rules allow it now; only a

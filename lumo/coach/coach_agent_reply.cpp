@@ -84,6 +84,10 @@ std::vector<std::pair<int, int>> CoachAgent::playerTypeChangesInFlight() const {
   return M_impl->M_type_requests.inFlight();
 }
 
+std::vector<std::pair<int, int>> CoachAgent::playerTypeChangesUnanswered() const {
+  return M_impl->M_type_requests.unanswered();
+}
+
 PlayerTypeChangeState CoachAgent::Impl::playerTypeChangeState() const {
   const GlobalWorldModel& world = M_agent.M_worldmodel;
   PlayerTypeChangeState state;

@@ -59,8 +59,7 @@ bool PlayerTypeRequests::refusalDepends(std::string_view word, Scope* scope, uns
 }
 
 bool PlayerTypeRequests::inFlight(const Request& r) const {
-  return !r.seen_reply && !r.seen_notice && !r.refused &&
-         M_decision - r.sent_decision < FLIGHT_DECISIONS;
+  return !answered(r) && M_decision - r.sent_decision < FLIGHT_DECISIONS;
 }
 
 bool PlayerTypeRequests::stillHolds(const Refusal& refusal, const PlayerTypeChangeState& state) {
@@ -93,6 +92,14 @@ bool PlayerTypeRequests::held(int unum, int type, const PlayerTypeChangeState& s
 }
 
 void PlayerTypeRequests::sent(int unum, int type) {
+  const auto latest = std::find_if(M_requests.rbegin(), M_requests.rend(),
+                                   [unum](const Request& r) { return r.unum == unum; });
+  if (latest != M_requests.rend() && latest->type == type && !answered(*latest)) {
+    // The same request again: the server answers each copy it gets, and the first answer
+    // confirms the change, the second is a repeat.
+    latest->sent_decision = M_decision;
+    return;
+  }
   if (M_requests.size() >= MAX_REQUESTS) {
     M_requests.erase(M_requests.begin());
   }
@@ -176,6 +183,20 @@ void PlayerTypeRequests::forgetRefusalsOf(int unum, int type) {
                                            r.type == type;
                                   }),
                    M_refusals.end());
+}
+
+std::vector<std::pair<int, int>> PlayerTypeRequests::unanswered() const {
+  std::vector<std::pair<int, int>> result;
+  for (std::size_t i = 0; i < M_requests.size(); ++i) {
+    const Request& r = M_requests[i];
+    const bool latest =
+        std::none_of(M_requests.begin() + static_cast<std::ptrdiff_t>(i) + 1, M_requests.end(),
+                     [&r](const Request& later) { return later.unum == r.unum; });
+    if (latest && !answered(r) && !inFlight(r)) {
+      result.emplace_back(r.unum, r.type);
+    }
+  }
+  return result;
 }
 
 std::vector<std::pair<int, int>> PlayerTypeRequests::inFlight() const {

@@ -52,7 +52,8 @@ class PlayerTypeRequests {
 
   // Whether a request (unum, type) would be held back now; state is the coach's state now.
   bool held(int unum, int type, const PlayerTypeChangeState& state) const;
-  // Records that (unum, type) went out.
+  // Records that (unum, type) went out. Sent again while unanswered, it stays one request, so
+  // the answers to both copies confirm it once.
   void sent(int unum, int type);
 
   // The answer "(ok change_player_type U T)": true when it is news (the change should be
@@ -68,6 +69,9 @@ class PlayerTypeRequests {
 
   // The requests sent and not answered yet (unum, type), newest last.
   std::vector<std::pair<int, int>> inFlight() const;
+  // The requests whose flight is over without any answer (no reply, no notice, no refusal),
+  // each player's latest request only, oldest first: lost on the way, or their answers were.
+  std::vector<std::pair<int, int>> unanswered() const;
 
   // The scope and dependencies of a refusal word; false for a word that does not refuse a
   // change request.
@@ -91,11 +95,12 @@ class PlayerTypeRequests {
   };
 
   bool inFlight(const Request& r) const;
+  static bool answered(const Request& r) { return r.seen_reply || r.seen_notice || r.refused; }
   static bool stillHolds(const Refusal& refusal, const PlayerTypeChangeState& state);
   void forgetRefusalsOf(int unum, int type);
 
   std::int64_t M_decision = 0;
-  // At most one per player: a new request replaces the old one.
+  // Oldest first; a player's latest request is the one that counts for him.
   std::vector<Request> M_requests;
   std::vector<Refusal> M_refusals;
 };

@@ -438,6 +438,9 @@ void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time
   M_game_mode = mode;
   if (mode.type() == GameMode::KickOff && time.cycle() == 0) {
     bookKickOffDefaultTypes();
+    judgeKickOffOpponentTypes();
+  } else if (time.cycle() > 0) {
+    judgeKickOffOpponentTypes();  // the kick-off call was lost
   }
 
   switch (mode.type()) {
@@ -465,6 +468,9 @@ void GlobalWorldModel::updateGameMode(const GameMode& mode, const GameTime& time
 
 void GlobalWorldModel::updateJustBeforeDecision(const GameTime& time) {
   M_time = time;
+  if (time.cycle() > 0) {
+    judgeKickOffOpponentTypes();  // the kick-off call was lost
+  }
   updateTeammateStamina();
 }
 
@@ -546,6 +552,60 @@ void GlobalWorldModel::bookKickOffDefaultTypes() {
     dlog.addText(Logger::WORLD, "global_world_model: erase available player type 0 (kick-off)");
     M_available_player_type_id.erase(it);
   }
+}
+
+void GlobalWorldModel::judgeKickOffOpponentTypes() {
+  if (M_kick_off_opponent_types_judged || M_our_side == NEUTRAL) {
+    return;
+  }
+  M_kick_off_opponent_types_judged = true;
+  const PlayerParam& pp = PlayerParam::instance();
+  const ServerParam& sp = ServerParam::instance();
+  // Without an assignment (any number may keep the default type, or a game of no halves)
+  // every opponent nobody changed keeps it.
+  if (pp.allowMultDefaultType() || (sp.nrNormalHalfs() == 0 && sp.nrExtraHalfs() == 0)) {
+    return;
+  }
+  // The assignment covers the players that joined: those of the last view (all eleven numbers
+  // when the coach has seen none).
+  std::array<bool, 11> joined{};
+  for (const GlobalPlayerObject* p : opponents()) {
+    if (validUnum(p->unum())) {
+      joined[static_cast<std::size_t>(p->unum() - 1)] = true;
+    }
+  }
+  if (std::none_of(joined.begin(), joined.end(), [](bool j) { return j; })) {
+    joined.fill(true);
+  }
+  SideState& them = theirs();
+  // Changed players known to hold the default type use it up as well.
+  int may_keep = pp.ptMax();
+  std::vector<int> silent;
+  for (int unum = 1; unum <= 11; ++unum) {
+    const std::size_t i = static_cast<std::size_t>(unum - 1);
+    if (!joined[i]) {
+      continue;
+    }
+    if (!them.M_type_reported[i]) {
+      silent.push_back(unum);
+    } else if (them.M_player_type_id[i] == 0) {
+      --may_keep;
+    }
+  }
+  if (static_cast<int>(silent.size()) <= std::max(0, may_keep)) {
+    return;  // each of them kept the default type
+  }
+  for (const int unum : silent) {
+    dlog.addText(Logger::WORLD,
+                 "global_world_model: opponent %d: no notice at the kick-off, type unknown", unum);
+    const std::size_t i = static_cast<std::size_t>(unum - 1);
+    them.M_player_type_id[i] = -1;
+    // Whatever he holds, the assignment counted it.
+    them.M_type_use.change(unum, PlayerTypeUse::When::BEFORE_KICK_OFF, -1);
+    M_opponent_withdrawn[i] = false;
+    restartOpponentAnalyses(unum);
+  }
+  recount(them.M_player_type_id, &them.M_player_type_used_count);
 }
 
 void GlobalWorldModel::setTeamName(SideID side, const std::string& name) {

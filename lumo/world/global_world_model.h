@@ -216,6 +216,13 @@ class GlobalWorldModel {
   // Takes from the available types the default type the server gives, without a notice, to
   // our players nobody changed before the first kick-off.
   void bookKickOffDefaultTypes();
+  // At the first kick-off the server gives every opponent nobody changed a type of its own,
+  // each with a notice, except up to pt_max of them that keep the default type silently. When
+  // more opponents went without a notice than may keep it (notices lost, or never sent below
+  // protocol 7), which of them kept it cannot be told: their types are unknown until the
+  // analyses pin them. Once, at the kick-off call of time 0 or, when that call was lost, at
+  // the first sign of a later time.
+  void judgeKickOffOpponentTypes();
 
   // The first record of M_players with that side and number, or null.
   GlobalPlayerObject* findPlayer(SideID side, int unum);
@@ -259,6 +266,7 @@ class GlobalWorldModel {
   GameTime M_recovery_taken_time;
   std::size_t M_recovery_taken_count = 0;
   bool M_kick_off_types_booked = false;
+  bool M_kick_off_opponent_types_judged = false;
 };
 
 }  // namespace lumo

@@ -136,4 +136,45 @@ TEST(PlayerTypeRequestsTest, AnUnansweredRequestMayGoAgainAfterItsFlight) {
   EXPECT_TRUE(requests.inFlight().empty());
 }
 
+// Only a request that heard nothing back in its whole flight counts as unanswered, and only
+// the latest of its player; sent again, it is one request that the answers to both copies
+// confirm once.
+TEST(PlayerTypeRequestsTest, AnUnansweredRequestSentAgainIsConfirmedOnce) {
+  using Pairs = std::vector<std::pair<int, int>>;
+  PlayerTypeRequests requests;
+  const PlayerTypeChangeState state = someState();
+  requests.countDecision();
+  for (const auto& [unum, type] : Pairs{{2, 1}, {3, 5}, {4, 14}, {5, 3}, {6, 0}, {6, 8}}) {
+    requests.sent(unum, type);
+  }
+  EXPECT_TRUE(requests.confirmedByReply(2, 1));
+  EXPECT_TRUE(requests.confirmedByNotice(3, 5));
+  requests.countDecision();
+  requests.sent(7, 9);  // a decision later
+  EXPECT_TRUE(requests.unanswered().empty()) << "all in flight or answered";
+
+  for (int d = 1; d < PlayerTypeRequests::FLIGHT_DECISIONS; ++d) {
+    requests.countDecision();
+  }
+  EXPECT_EQ(requests.unanswered(), (Pairs{{4, 14}, {5, 3}, {6, 8}}));
+  // A refusal that comes after the flight answers nothing in it.
+  EXPECT_TRUE(requests.refused("(warning no_left_of_that_type)", state));
+  EXPECT_EQ(requests.unanswered(), (Pairs{{4, 14}, {5, 3}, {6, 8}}));
+
+  requests.sent(4, 14);
+  EXPECT_EQ(requests.inFlight(), (Pairs{{4, 14}}));
+  EXPECT_EQ(requests.unanswered(), (Pairs{{5, 3}, {6, 8}}));
+  // Both copies reached the server: two replies and two notices, one change.
+  EXPECT_TRUE(requests.confirmedByReply(4, 14));
+  EXPECT_FALSE(requests.confirmedByNotice(4, 14));
+  EXPECT_FALSE(requests.confirmedByReply(4, 14));
+  EXPECT_FALSE(requests.confirmedByNotice(4, 14));
+  EXPECT_TRUE(requests.inFlight().empty());
+
+  // Another type for the player is a new request that replaces the unanswered one.
+  requests.sent(5, 12);
+  EXPECT_EQ(requests.unanswered(), (Pairs{{6, 8}}));
+  EXPECT_TRUE(requests.confirmedByReply(5, 12));
+}
+
 }  // namespace

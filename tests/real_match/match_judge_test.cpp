@@ -339,6 +339,17 @@ TEST_F(TiredPlayerJudgeTest, ATiredPlayerReplacedByTheFastestTypeLeftAtTheFirstS
   EXPECT_TRUE(real_match::passed(setup, s, &why)) << (why.empty() ? "" : why[0]);
 }
 
+// A copy of the accepted request that reached the simulator a step later (a duplicate on the
+// way) changes nothing: the replacement is judged at the first request, of the tired player.
+TEST_F(TiredPlayerJudgeTest, ACopyOfTheRequestReadAStepLaterIsNotTheReplacement) {
+  replace({100, 0}, 5, 14);
+  coach({101, 0}, "(change_player_type 5 14)");
+  sortCommands();
+  const Summary s = judge();
+  EXPECT_EQ(s.tired_replaced, 1);
+  EXPECT_EQ(s.tired_wrong, 0) << (s.faults.empty() ? "" : s.faults.back());
+}
+
 TEST_F(TiredPlayerJudgeTest, ATiredPlayerLeftOnIsAMissHeardOnceHeHasSaidSo) {
   // "rZ": recovery 0.5 + 0.5 x 61/73 = 0.918, below 0.998; "r_" says 1.0.
   says({60, 0}, 5, "r_");
@@ -482,6 +493,14 @@ TEST_F(TiredPlayerJudgeTest, ARefusedSubstitutionAskedAgainWithNothingChangedIsR
   const Summary s = judge();
   EXPECT_EQ(s.refused_knowable, 2);
   EXPECT_EQ(s.refused_repeated, 1);
+
+  // Through a relay that duplicates, a request the coach sent once (its output shows one) and
+  // the simulator read twice in a row was copied on the way: no repeat. Sent twice, it is one.
+  setup.duplicate = 0.05;
+  records.coach_out += "KORVEL coach: change player 5 to type 14\n";
+  EXPECT_EQ(judge().refused_repeated, 0);
+  records.coach_out += "KORVEL coach: change player 5 to type 14\n";
+  EXPECT_EQ(judge().refused_repeated, 1);
 }
 
 // Between a faulty relay and the simulator what a lost datagram can spoil is reported; a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "lumo/audio/audio_codec.h"
 #include "lumo/client/basic_client.h"
+#include "lumo/coach/player_type_requests.h"
 #include "lumo/params/player_param.h"
 #include "lumo/params/server_param.h"
 #include "tests/support/coach_fixtures.h"
@@ -124,6 +126,102 @@ TEST_F(KorvelCoachTest, FirstSubstitutionRunsOnceAfterTenStoppedSteps) {
 
   s.deliver({view(0), "(think)"});
   EXPECT_EQ(s.sent(), Messages{"(done)"});
+}
+
+// Before the kick-off a first-substitution request that heard nothing back in its flight
+// (lost on the way, or both its answers were) goes out again, once per flight; one the server
+// answered in any way does not, nor anything after the kick-off is called.
+TEST_F(KorvelCoachTest, AFirstSubstitutionRequestWithoutAnswerIsSentAgainBeforeKickOff) {
+  const int flight = static_cast<int>(lumo::PlayerTypeRequests::FLIGHT_DECISIONS);
+  // Player 5's request (the rule's pick for him, FIRST_SUBSTITUTION_TYPES[6]) and what comes
+  // back for it with the answers to the others.
+  const int type5 = FIRST_SUBSTITUTION_TYPES[6];
+  const struct {
+    const char* name;
+    Messages answers;  // besides both answers to every other request
+    Messages later;    // delivered just before the flight is over
+    int resent;        // how often the request goes out again in three flights
+  } cases[] = {
+      {"nothing comes back", {}, {}, 3},
+      {"the reply alone", {"(ok change_player_type 5 16)"}, {}, 0},
+      {"the notice alone", {"(change_player_type 5 16)"}, {}, 0},
+      {"refused", {"(warning max_of_that_type_on_field)"}, {}, 0},
+      {"the kick-off called", {}, {"(hear 0 referee kick_off_l)"}, 0},
+  };
+  ASSERT_EQ(type5, 16);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    startGame(s);
+    const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+    for (int i = 1; i <= 11; ++i) {
+      s.deliver({view(0), "(think)"});
+    }
+    ASSERT_EQ(s.sent().size(), 22u) << "ten times (done), the first substitution and (done)";
+
+    Messages answers = c.answers;
+    for (int unum = 1; unum <= 11; ++unum) {
+      const int type =
+          unum == 1 ? 0 : FIRST_SUBSTITUTION_TYPES[static_cast<std::size_t>(11 - unum)];
+      if (unum != 5) {
+        answers.push_back("(ok change_player_type " + std::to_string(unum) + " " +
+                          std::to_string(type) + ")");
+        answers.push_back(change(unum, type));
+      }
+    }
+    s.deliver(answers);
+
+    Messages requests;
+    std::vector<int> steps;  // the decisions after the first request at which it went again
+    for (int d = 1; d <= 3 * flight; ++d) {
+      if (d == flight - 1) {
+        s.deliver(c.later);
+      }
+      s.deliver({view(0), "(think)"});
+      for (const std::string& m : s.sent()) {
+        if (m != "(done)") {
+          requests.push_back(m);
+          steps.push_back(d);
+        }
+      }
+    }
+    EXPECT_EQ(requests, Messages(static_cast<std::size_t>(c.resent), change(5, type5)));
+    std::vector<int> expected_steps;
+    for (int i = 1; i <= c.resent; ++i) {
+      expected_steps.push_back(i * flight);
+    }
+    EXPECT_EQ(steps, expected_steps);
+  }
+
+  // Both copies of a request sent again arrive after all: the change is booked once, its type
+  // taken from the types left once (pt_max 2: two copies of each).
+  lumo_test::resetParameters();
+  Session s;
+  startGame(s);
+  const lumo_test::OutputCapture quiet(lumo_test::OutputCapture::BOTH);
+  s.deliver({"(player_param (allow_mult_default_type 0)(pt_max 2)(player_types 18))"});
+  Messages requests;
+  for (int i = 1; i <= 11 + flight; ++i) {
+    s.deliver({view(0), "(think)"});
+    for (const std::string& m : s.sent()) {
+      if (m.rfind("(change_player_type 5 ", 0) == 0) {
+        requests.push_back(m);
+      }
+    }
+  }
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0], requests[1]);
+  int type = -1;
+  ASSERT_EQ(std::sscanf(requests[0].c_str(), "(change_player_type 5 %d)", &type), 1);
+  const auto copies = [&s, type] {
+    const std::vector<int>& left = s.agent().world().availablePlayerTypeId();
+    return std::count(left.begin(), left.end(), type);
+  };
+  ASSERT_EQ(copies(), 2);
+  const std::string reply = "(ok change_player_type 5 " + std::to_string(type) + ")";
+  s.deliver({reply, change(5, type), reply, change(5, type)});
+  EXPECT_EQ(s.agent().world().playerTypeId(lumo::LEFT, 5), type);
+  EXPECT_EQ(copies(), 1);
 }
 
 TEST_F(KorvelCoachTest, FirstSubstitutionGivesTheFastestTypesFromElevenDown) {

@@ -205,6 +205,85 @@ TEST_F(GlobalWorldModelTest, TheDefaultTypeKeptWithoutANoticeAtTheFirstKickOffIs
   lumo_test::restoreGame14Params();
 }
 
+// At the first kick-off the server gives every opponent nobody changed a type, each with a
+// notice, but lets up to pt_max of them (less those changed to the default type) keep the
+// default type without one. More opponents without a notice than that: which of them kept it
+// cannot be told, and all of them are unknown, their analyses started afresh.
+TEST_F(GlobalWorldModelTest, OpponentsWithoutANoticeAtTheKickOffBeyondWhatMayKeepTheDefault) {
+  struct Case {
+    const char* name;
+    int pt_max;
+    bool mult_default;
+    int joined;                // opponents 1..joined are on the field
+    std::vector<int> notices;  // of the opponents' changes (type untold) before the kick-off
+    int told_default;          // an opponent whose change to the default type is known (0: none)
+    bool call_lost;            // the kick-off call was lost: the next cycle's decision
+    std::vector<int> unknown;
+  };
+  const std::vector<int> all_but_goalie = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  const std::vector<int> eleven_lost = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const Case cases[] = {
+      {"every notice came", 1, false, 11, all_but_goalie, 0, false, {}},
+      {"one lost", 1, false, 11, eleven_lost, 0, false, {1, 11}},
+      {"one lost, two may keep it", 2, false, 11, eleven_lost, 0, false, {}},
+      {"any number may keep it", 1, true, 11, {4}, 0, false, {}},
+      {"only five joined", 1, false, 5, {2, 3, 4, 5}, 0, false, {}},
+      {"one changed to the default", 2, false, 11, {4, 5, 6, 7, 8, 9, 10, 11}, 3, false, {1, 2}},
+      {"the call lost too", 1, false, 11, eleven_lost, 0, true, {1, 11}},
+      {"no notice at all (protocol 6)",
+       1,
+       false,
+       11,
+       {},
+       0,
+       false,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    M_world = lumo_test::makeGame14World();
+    lumo_test::overridePlayerParam("(player_param (player_types 18)(pt_max " +
+                                   std::to_string(c.pt_max) + ")(allow_mult_default_type " +
+                                   (c.mult_default ? "1" : "0") + "))");
+    M_world->setPlayerParam();
+    std::vector<ViewPlayer> players = {{'l', 1, -50, 0, 0, 0, 0, 0, ""}};
+    for (int unum = 1; unum <= c.joined; ++unum) {
+      players.push_back({'r', unum, 10.0 + unum, 0, 0, 0, 0, 0, ""});
+    }
+    see(0, 40, players);
+    for (int unum : c.notices) {
+      M_world->setPlayerType(RIGHT, unum, -1);
+    }
+    if (c.told_default != 0) {
+      M_world->setPlayerType(RIGHT, c.told_default, 0);
+    }
+    if (c.call_lost) {
+      see(1, 0, players);
+      M_world->updateJustBeforeDecision(GameTime(1, 0));
+    } else {
+      playMode("kick_off_l", 0, 41);
+    }
+    for (int unum = 1; unum <= c.joined; ++unum) {
+      SCOPED_TRACE(unum);
+      const bool noticed = std::find(c.notices.begin(), c.notices.end(), unum) != c.notices.end();
+      const bool unknown = std::find(c.unknown.begin(), c.unknown.end(), unum) != c.unknown.end();
+      if (noticed || unknown) {
+        EXPECT_EQ(-1, M_world->playerTypeId(RIGHT, unum));
+      } else {
+        EXPECT_EQ(0, M_world->playerTypeId(RIGHT, unum));
+      }
+      if (unknown) {
+        EXPECT_EQ(-1, M_world->playerTypeAnalyzer().playerTypeId(unum)) << "started afresh";
+      }
+    }
+    // Settled once: a later call of the kick-off finds nothing more to do.
+    see(300, 0, players);
+    playMode("kick_off_r", 300);
+    EXPECT_EQ(c.unknown.empty() && c.told_default == 0 ? 0 : -1, M_world->playerTypeId(RIGHT, 1));
+  }
+  lumo_test::restoreGame14Params();
+}
+
 TEST_F(GlobalWorldModelTest, OpponentChangeMarksTheTypeUnknownAndRestartsItsAnalysis) {
   see(0, 0, kTwoPlayers);
   EXPECT_EQ(0, M_world->playerTypeId(RIGHT, 3));

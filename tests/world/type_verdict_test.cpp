@@ -203,7 +203,6 @@ struct LostNotice {
 TEST(TypeVerdictRealGameTest, AChangeNeverHeardOfIsFoundByTheMotion) {
   const LostNotice cases[] = {
       {"a change after the kick-off", 441, 7, 4, 16, 300},
-      {"the kick-off's change of a player believed at the default type", 37, 4, 0, 11, 6000},
   };
   for (const LostNotice& c : cases) {
     lumo_test::resetParameters();
@@ -251,6 +250,87 @@ TEST(TypeVerdictRealGameTest, AChangeNeverHeardOfIsFoundByTheMotion) {
     EXPECT_GE(determined_at, withdrawn_at) << c.what;
     EXPECT_LT(determined_at, c.until) << c.what;
     EXPECT_EQ(0, wrong_after) << c.what;
+  }
+}
+
+// The real game with one of the notices the kick-off's assignment comes with taken out (or a
+// change before it): two opponents then went without a notice where pt_max 1 lets one keep the
+// default type silently, and which one kept it cannot be told. Both are unknown from the
+// kick-off on, never believed at the default type; the motion pins the type the server's record
+// gives, with nothing to withdraw. Without a loss the goalie, the one player the assignment
+// leaves at the default type, keeps it from the kick-off on.
+TEST(TypeVerdictRealGameTest, AnOpponentLeftWithoutANoticeAtTheKickOffIsUnknownNotDefault) {
+  const struct {
+    const char* what;
+    size_t line;  // the notice taken out (0: none), its opponent and his type (game14_truth.json)
+    int unum;
+    int truth;
+    long until;  // the cycle of his next change, or the end
+  } cases[] = {
+      {"a change before the kick-off", 37, 4, 11, 6000},
+      {"the kick-off's own change", 175, 10, 7, 6000},
+      {"nothing lost", 0, 10, 7, 6000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lumo_test::resetParameters();
+    type_report::ClientLogReplay replay(14, true);
+    GlobalWorldModel& world = replay.world();
+    long unknown_from = -1;
+    long goalie_default_from = -1;
+    long determined_at = -1;
+    int wrong = 0;
+    int goalie_wrong = 0;
+    int withdrawals = 0;
+    size_t seen = 0;
+    replay.onView([&]() {
+      const long now = replay.now().cycle();
+      const auto& records = world.typeDeterminations();
+      for (; seen < records.size(); ++seen) {
+        const GlobalWorldModel::TypeDetermination& d = records[seen];
+        withdrawals += d.withdrawal && (d.unum == c.unum || d.unum == 1) ? 1 : 0;
+        if (d.unum == c.unum && d.taken && determined_at < 0) {
+          EXPECT_EQ(c.truth, d.type);
+          determined_at = d.time.cycle();
+        }
+      }
+      if (now < 1 || now >= c.until) {
+        return;
+      }
+      const int held = world.playerTypeId(RIGHT, c.unum);
+      const int goalie = world.playerTypeId(RIGHT, 1);
+      if (held == -1 && unknown_from < 0) {
+        unknown_from = now;
+      }
+      if (goalie == 0 && goalie_default_from < 0) {
+        goalie_default_from = now;
+      }
+      wrong += held != -1 && held != c.truth ? 1 : 0;
+      goalie_wrong += goalie != -1 && goalie != 0 ? 1 : 0;
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> lines = lumo_test::readDataLines("game14_left_v14.ocl");
+    if (c.line > 0) {
+      ASSERT_EQ("(change_player_type " + std::to_string(c.unum) + ")", lines[c.line - 1]);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i + 1 != c.line && !replay.feed(lines[i])) {
+        break;
+      }
+    }
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, goalie_wrong);
+    EXPECT_EQ(0, withdrawals);
+    EXPECT_EQ(1, unknown_from) << "from the first view after the kick-off";
+    if (c.line > 0) {
+      EXPECT_GE(determined_at, 1);
+      EXPECT_LT(determined_at, c.until);
+    } else {
+      EXPECT_EQ(1, goalie_default_from);
+    }
   }
 }
 

@@ -284,6 +284,18 @@ MatchRecords readRecords(const MatchRun& run) {
 
 namespace {
 
+// Whether the last referee call at or before `m` is play_on.
+bool readInPlayOn(const MatchRecords& records, const Moment& m) {
+  bool play_on = false;
+  for (const auto& [at, call] : records.referee) {
+    if (m < at) {
+      break;
+    }
+    play_on = call == "play_on";
+  }
+  return play_on;
+}
+
 // The type changes of one team over the match (ours or theirs), each pinned to the moment its
 // request by that team's coach reached the simulator or, for the simulator's automatic types,
 // to the kick-off.
@@ -299,15 +311,20 @@ std::vector<TypeChange> teamChanges(const MatchSetup& setup, const MatchRecords&
       if (now < 0 || now == prev[u - 1]) {
         continue;
       }
-      // The request that made it: the last one from the cycle of the previous show line to this
-      // one's (a change while the clock stands shows in a later line of the same cycle).
+      // The request that made it, from the cycle of the previous show line to this one's (a
+      // change while the clock stands shows in a later line of the same cycle): the first one the
+      // simulator read while play was stopped (it refuses every change in play_on, and a copy of
+      // an accepted request, one the network delivered a step late say, changes nothing); the
+      // last one when all were read in play_on.
       TypeChange change{{prev_cycle, 0}, u, now, true};
+      bool read_stopped = false;
       for (const SentCommand& c : records.commands) {
         int unum = 0, type = 0;
-        if (c.client == team_coach && c.at.cycle >= prev_cycle && c.at.cycle <= cycle &&
-            readChange(c.text, &unum, &type) && unum == u && type == now) {
+        if (!read_stopped && c.client == team_coach && c.at.cycle >= prev_cycle &&
+            c.at.cycle <= cycle && readChange(c.text, &unum, &type) && unum == u && type == now) {
           change.at = c.at;
           change.automatic = false;
+          read_stopped = !readInPlayOn(records, c.at);
         }
       }
       if (change.automatic) {
@@ -658,10 +675,37 @@ void judgeRefusals(const MatchSetup& setup, const MatchRecords& records, Summary
       ++next;
     }
   }
+  // How often the coach sent each request, by its own output ("change player U to type T" for
+  // each command that went out): read more often by the simulator, some reads were copies the
+  // network made.
+  const auto sentByCoach = [&records](const std::string& text) {
+    int unum = 0, type = 0;
+    if (!readChange(text, &unum, &type)) {
+      return 0;
+    }
+    const std::string line =
+        " coach: change player " + std::to_string(unum) + " to type " + std::to_string(type) + "\n";
+    int n = 0;
+    for (std::size_t at = records.coach_out.find(line); at != std::string::npos;
+         at = records.coach_out.find(line, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  const auto readBySimulator = [&requests](const std::string& text) {
+    return static_cast<int>(
+        std::count_if(requests.begin(), requests.end(),
+                      [&text](const SentCommand* c) { return c->text == text; }));
+  };
   const std::vector<TypeChange> ours = teamChanges(setup, records, true);
   for (const SentCommand* first : refused) {
     for (const SentCommand* c : requests) {
       if (c->at.cycle <= first->at.cycle || c->text != first->text) {
+        continue;
+      }
+      // A copy that the network delivered a step after the request is no request of the coach's.
+      if (setup.duplicate > 0.0 && c->at.cycle == first->at.cycle + 1 &&
+          readBySimulator(c->text) > sentByCoach(c->text)) {
         continue;
       }
       bool changed = false;
