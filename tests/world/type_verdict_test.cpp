@@ -275,7 +275,7 @@ TEST(TypeVerdictRealGameTest, AnOpponentLeftWithoutANoticeAtTheKickOffIsUnknownN
     SCOPED_TRACE(c.what);
     lumo_test::resetParameters();
     type_report::ClientLogReplay replay(14, true);
-    GlobalWorldModel& world = replay.world();
+    const GlobalWorldModel& world = replay.world();
     long unknown_from = -1;
     long goalie_default_from = -1;
     long determined_at = -1;
