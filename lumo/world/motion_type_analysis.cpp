@@ -97,6 +97,7 @@ void MotionTypeAnalysis::reset(int unum) {
   o.possible = M_all_types;
   o.steps_read = 0;
   o.settled = false;
+  o.mixed_step = true;
   M_analysing |= unumBit(unum);
   M_contradicted &= ~unumBit(unum);
 }
@@ -188,6 +189,9 @@ void MotionTypeAnalysis::update() {
   M_contradicted = 0;
   if (next_step && same_mode && analysableMode(mode) && M_all_types != 0) {
     analyse();
+  }
+  for (Opponent& o : M_opponents) {
+    o.mixed_step = false;
   }
   storeLastView();
 }
@@ -294,14 +298,21 @@ void MotionTypeAnalysis::analyse() {
     if (!last.valid || candidates == 0) {
       continue;
     }
-    TypeMask out = unum == kicker ? (kick_out & candidates) : 0;
+    // The simulator carries out a player's turn, dash and kick when the command comes, with
+    // the type the player has then, and moves, caps and decays the velocity at the end of the
+    // cycle with the type it has then. In the step in which the change took effect (its
+    // notice came since the last view) the command may have come before the change: the
+    // turn, the acceleration and the kick may be the old type's, and the velocity the old
+    // type's too when the player did not dash; only the decay is surely the new type's.
+    const bool decay_only = kept && o.mixed_step;
+    TypeMask out = unum == kicker && !decay_only ? (kick_out & candidates) : 0;
 
     // The turn: collisions and the referee leave the body direction alone; a goalie's catch
     // turns it, so the goalie is left out. Only a turn beyond the smallest largest turn of
     // the types (that of the largest inertia) can rule a type out.
     const double slack = turn_rounding + 1.0e-6;
     const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - last.body));
-    if (!p->goalie() && angle > slack) {
+    if (!p->goalie() && !decay_only && angle > slack) {
       const double last_speed = last.vel.length();
       const double speed = std::max(0.0, last_speed - 2.0 * printedHalfUnit(last_speed));
       const double limit = (1.0 + rand) * max_moment;
@@ -330,7 +341,7 @@ void MotionTypeAnalysis::analyse() {
         TypeMask step_out = candidates & ~fit;
         // No type covers more than player_speed_max × (1 + player_rand) in a step.
         const double reach = M_min_speed_max * (1.0 + rand);
-        if (move_dist2 > reach * reach) {
+        if (!decay_only && move_dist2 > reach * reach) {
           const double shortest = std::sqrt(move_dist2) - check.displacementTolerance() - 1.0e-9;
           if (shortest > reach) {
             step_out |= below(M_speed_max, shortest / (1.0 + rand), candidates);

@@ -43,6 +43,7 @@ PlayerTypeAnalyzer::Data::Data(int player_types)
       M_referee_moved(false),
       M_collided(false),
       M_kick_candidate(false),
+      M_mixed_step(false),
       M_pos(Vector2D::INVALIDATED),
       M_vel(0.0, 0.0),
       M_body(-360.0),
@@ -129,6 +130,9 @@ void PlayerTypeAnalyzer::update() {
   } else {
     M_updated_time = now;
   }
+  for (Data& d : M_opponent_data) {
+    d.M_mixed_step = false;
+  }
 
   updateLastData();
 }
@@ -173,7 +177,13 @@ void PlayerTypeAnalyzer::reset(int unum) {
               << std::endl;
     return;
   }
-  M_opponent_data[static_cast<std::size_t>(unum - 1)].setUnknownType();
+  Data& d = M_opponent_data[static_cast<std::size_t>(unum - 1)];
+  d.setUnknownType();
+  // The simulator carries out a turn, dash or kick when the command comes, with the type the
+  // player has then, and decays the velocity at the end of the cycle with the type it has
+  // then: the step in which the change took effect may show the old type's turn, dash and
+  // kick, and only its decay is surely the new type's.
+  d.M_mixed_step = true;
 }
 
 int PlayerTypeAnalyzer::playerTypeId(int unum) const {
@@ -458,7 +468,7 @@ void PlayerTypeAnalyzer::checkKick() {
     return;
   }
   Data* d = data(false, last_opponent->unum());
-  if (d->M_collided) {
+  if (d->M_collided || d->M_mixed_step) {
     return;
   }
   // A kick flag shows a kick command, also one that missed: the kicker's distance tells only
@@ -549,7 +559,7 @@ void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
     if (d == nullptr || d->M_type != -1 || d->M_turned || d->M_kicked || d->M_referee_moved ||
-        d->M_tackling || d->M_collided || !d->M_pos.isValid()) {
+        d->M_tackling || d->M_collided || d->M_mixed_step || !d->M_pos.isValid()) {
       continue;
     }
     const Vector2D move = p->pos() - d->M_pos;
@@ -583,7 +593,7 @@ void PlayerTypeAnalyzer::checkTurnMoment() {
   const double max_moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
-    if (d == nullptr || !d->M_turned) {
+    if (d == nullptr || !d->M_turned || d->M_mixed_step) {
       continue;
     }
     if (d->M_type != -1) {
