@@ -495,13 +495,22 @@ void PlayerTypeAnalyzer::checkPlayerDecay() {
     if (noise < 0.00001) {
       continue;
     }
+    // The view prints both velocities to six significant digits: the noise worked out from
+    // them may be off by their rounding, divided by the decay for the new one and with the
+    // noise bound's own share for the old one. (A fixed slack of 1e-7 ruled a player's own
+    // type out after a turn with the noise all but at its largest.)
+    const Vector2D& vel = p->vel();
+    const double prev_rounding = printedHalfUnit(d->M_vel.x) + printedHalfUnit(d->M_vel.y);
+    const double vel_rounding = printedHalfUnit(vel.x) + printedHalfUnit(vel.y);
     ruleOut(d, *p, [&](const PlayerType& t) {
       const double decay = t.playerDecay();
-      Vector2D e = p->vel() - d->M_vel * decay;
+      Vector2D e = vel - d->M_vel * decay;
       if (std::fabs(decay) > 0.000001) {
         e /= decay;
       }
-      return e.length() > noise + 0.0000001;
+      const double rounding =
+          vel_rounding / std::max(decay, 0.000001) + (1.0 + player_rand) * prev_rounding;
+      return e.length() > noise + rounding + 0.0000001;
     });
   }
 }

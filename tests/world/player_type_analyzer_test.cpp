@@ -536,6 +536,35 @@ double printed(double v) {
   return std::stod(buf);
 }
 
+// A turn: no dash, so the server moves the player by the carried velocity plus noise of up to
+// player_rand times it, and shows the decay of that. With the noise at its largest, in any
+// direction, the view's printed numbers must not rule the player's own type out. The carried
+// velocity and the type's decay are those of a real match where they did.
+TEST_F(PlayerTypeAnalyzerTest, TurnWithTheLargestNoiseKeepsTheTypeWhateverThePrintRounding) {
+  const double rand = lumo::ServerParam::instance().playerRand();
+  const lumo::Vector2D carried(-0.171405, 0.00585434);
+  const auto decays = typesBy([](const PlayerType& t) { return t.playerDecay(); });
+  const int id = decays.front().second;  // the fastest decay: the least slack
+  const double decay = decays.front().first;
+  for (int k = 0; k < 64; ++k) {
+    SetUp();
+    const lumo::Vector2D noise =
+        lumo::Vector2D::fromPolar(rand * carried.length(), lumo::AngleDeg(-180.0 + k * 5.625));
+    const lumo::Vector2D move = carried + noise;
+    const lumo::Vector2D shown(printed(move.x * decay), printed(move.y * decay));
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    see(1, {mate, {'r', 5, 12.0, 0.4, carried.x, carried.y, 175, 0, ""}});
+    see(2, {mate, {'r', 5, 12.0, 0.4, carried.x, carried.y, 175, 0, ""}});
+    see(3, {mate,
+            {'r', 5, printed(12.0 + move.x), printed(0.4 + move.y), shown.x, shown.y, 60, 0, ""}});
+    EXPECT_TRUE(opponentData(5).M_turned);
+    EXPECT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(id)]) << "noise at " << k;
+    TearDown();
+  }
+}
+
 // A sprint of eight full dashes along x from standstill, with the noise of every step all
 // along the dash (the most it can add): the server caps the carried velocity plus the dash at
 // player_speed_max, adds the noise and moves the player by the result, and the noisy velocity
