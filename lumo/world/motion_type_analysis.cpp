@@ -73,6 +73,7 @@ MotionTypeAnalysis::MotionTypeAnalysis(const GlobalWorldModel& world)
       M_type_count(-1),
       M_types_known(0),
       M_all_types(0),
+      M_types_complete(false),
       M_min_speed_max(0.0),
       M_max_inertia(0.0),
       M_min_kickable(0.0),
@@ -139,6 +140,7 @@ void MotionTypeAnalysis::refreshTypes() {
   M_type_count = n;
   M_types_known = types.size();
   M_all_types = 0;
+  M_types_complete = false;
   M_decays.clear();
   M_min_speed_max = std::numeric_limits<double>::infinity();
   M_max_inertia = 0.0;
@@ -165,6 +167,7 @@ void MotionTypeAnalysis::refreshTypes() {
     M_min_catch_reach = std::min(M_min_catch_reach, M_catch_reach[i]);
     M_all_types |= bit(id);
   }
+  M_types_complete = n > 0 && M_all_types == (n == MAX_TYPES ? ~TypeMask(0) : (bit(n) - 1));
   for (Opponent& o : M_opponents) {
     o.physical &= M_all_types;
     o.possible &= M_all_types;
@@ -463,7 +466,8 @@ void MotionTypeAnalysis::settle(int unum, Opponent* o, TypeMask out) {
   const TypeMask allowed = o->physical & ~use.excludedFor(unum);
   o->possible = allowed != 0 ? allowed : o->physical;
   const int before = o->type;
-  o->type = (o->possible & (o->possible - 1)) == 0 ? lowestType(o->possible) : -1;
+  o->type =
+      M_types_complete && (o->possible & (o->possible - 1)) == 0 ? lowestType(o->possible) : -1;
   if (o->type >= 0 && o->type != before) {
     dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d type %d", unum, o->type);
   }

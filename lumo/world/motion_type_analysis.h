@@ -143,6 +143,9 @@ class MotionTypeAnalysis {
   int M_type_count;
   std::size_t M_types_known;
   TypeMask M_all_types;
+  // Every id of 0..player_types - 1 has its parameters: with one missing (its message lost)
+  // the one type left of the known ones may not be the player's, and nothing is determined.
+  bool M_types_complete;
   DecayTable M_decays;
   double M_min_speed_max;
   double M_max_inertia;

@@ -152,6 +152,29 @@ TEST_F(MotionTypeAnalysisTest, EveryChangeableTypeIsPinnedByItsFirstCleanStep) {
   }
 }
 
+// The parameters of one type never came (their message lost): the one known type a step
+// leaves may not be the player's, so neither analysis names one.
+TEST_F(MotionTypeAnalysisTest, WithATypesParametersMissingNothingIsDetermined) {
+  const int n = lumo::PlayerParam::instance().playerTypes();
+  ASSERT_TRUE(lumo::PlayerParam::instance().parse(
+      ("(player_param (player_types " + std::to_string(n + 1) + "))").c_str(), 14.0));
+  M_world->setPlayerType(RIGHT, 5, -1);
+  playMode("play_on", 0);
+  const PlayerType& t = type(3);
+  Runner r(5, t, Vector2D(-20, -10));
+  const double accel =
+      t.effortMax() * t.dashPowerRate() * lumo::ServerParam::instance().maxDashPower();
+  std::string out = see(1, {r.view()});
+  for (long cycle = 2; cycle <= 6; ++cycle) {
+    r.step(Vector2D(accel, 0));
+    out += see(cycle, {r.view()});
+  }
+  EXPECT_EQ("", out);
+  EXPECT_EQ(-1, motion().determinedType(5));
+  EXPECT_EQ(-1, M_world->playerTypeId(RIGHT, 5));
+  EXPECT_NE(0u, motion().physicalTypes(5) & bit(3)) << "the motion still allows it";
+}
+
 // A step that fits only the decay of type 5 is shown to a player of another type in every way
 // a step may not be the player's own clean motion; none of them rules a type out.
 TEST_F(MotionTypeAnalysisTest, StepsThatMayNotBeCleanRuleNothingOut) {
