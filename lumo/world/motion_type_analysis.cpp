@@ -73,6 +73,7 @@ MotionTypeAnalysis::MotionTypeAnalysis(const GlobalWorldModel& world)
       M_type_count(-1),
       M_types_known(0),
       M_all_types(0),
+      M_types_complete(false),
       M_min_speed_max(0.0),
       M_max_inertia(0.0),
       M_min_kickable(0.0),
@@ -97,6 +98,7 @@ void MotionTypeAnalysis::reset(int unum) {
   o.possible = M_all_types;
   o.steps_read = 0;
   o.settled = false;
+  o.mixed_step = true;
   M_analysing |= unumBit(unum);
   M_contradicted &= ~unumBit(unum);
 }
@@ -138,6 +140,7 @@ void MotionTypeAnalysis::refreshTypes() {
   M_type_count = n;
   M_types_known = types.size();
   M_all_types = 0;
+  M_types_complete = false;
   M_decays.clear();
   M_min_speed_max = std::numeric_limits<double>::infinity();
   M_max_inertia = 0.0;
@@ -164,6 +167,7 @@ void MotionTypeAnalysis::refreshTypes() {
     M_min_catch_reach = std::min(M_min_catch_reach, M_catch_reach[i]);
     M_all_types |= bit(id);
   }
+  M_types_complete = n > 0 && M_all_types == (n == MAX_TYPES ? ~TypeMask(0) : (bit(n) - 1));
   for (Opponent& o : M_opponents) {
     o.physical &= M_all_types;
     o.possible &= M_all_types;
@@ -188,6 +192,9 @@ void MotionTypeAnalysis::update() {
   M_contradicted = 0;
   if (next_step && same_mode && analysableMode(mode) && M_all_types != 0) {
     analyse();
+  }
+  for (Opponent& o : M_opponents) {
+    o.mixed_step = false;
   }
   storeLastView();
 }
@@ -294,14 +301,21 @@ void MotionTypeAnalysis::analyse() {
     if (!last.valid || candidates == 0) {
       continue;
     }
-    TypeMask out = unum == kicker ? (kick_out & candidates) : 0;
+    // The simulator carries out a player's turn, dash and kick when the command comes, with
+    // the type the player has then, and moves, caps and decays the velocity at the end of the
+    // cycle with the type it has then. In the step in which the change took effect (its
+    // notice came since the last view) the command may have come before the change: the
+    // turn, the acceleration and the kick may be the old type's, and the velocity the old
+    // type's too when the player did not dash; only the decay is surely the new type's.
+    const bool decay_only = kept && o.mixed_step;
+    TypeMask out = unum == kicker && !decay_only ? (kick_out & candidates) : 0;
 
     // The turn: collisions and the referee leave the body direction alone; a goalie's catch
     // turns it, so the goalie is left out. Only a turn beyond the smallest largest turn of
     // the types (that of the largest inertia) can rule a type out.
     const double slack = turn_rounding + 1.0e-6;
     const double angle = std::fabs(AngleDeg::normalize(p->body().degrees() - last.body));
-    if (!p->goalie() && angle > slack) {
+    if (!p->goalie() && !decay_only && angle > slack) {
       const double last_speed = last.vel.length();
       const double speed = std::max(0.0, last_speed - 2.0 * printedHalfUnit(last_speed));
       const double limit = (1.0 + rand) * max_moment;
@@ -330,7 +344,7 @@ void MotionTypeAnalysis::analyse() {
         TypeMask step_out = candidates & ~fit;
         // No type covers more than player_speed_max × (1 + player_rand) in a step.
         const double reach = M_min_speed_max * (1.0 + rand);
-        if (move_dist2 > reach * reach) {
+        if (!decay_only && move_dist2 > reach * reach) {
           const double shortest = std::sqrt(move_dist2) - check.displacementTolerance() - 1.0e-9;
           if (shortest > reach) {
             step_out |= below(M_speed_max, shortest / (1.0 + rand), candidates);
@@ -452,7 +466,8 @@ void MotionTypeAnalysis::settle(int unum, Opponent* o, TypeMask out) {
   const TypeMask allowed = o->physical & ~use.excludedFor(unum);
   o->possible = allowed != 0 ? allowed : o->physical;
   const int before = o->type;
-  o->type = (o->possible & (o->possible - 1)) == 0 ? lowestType(o->possible) : -1;
+  o->type =
+      M_types_complete && (o->possible & (o->possible - 1)) == 0 ? lowestType(o->possible) : -1;
   if (o->type >= 0 && o->type != before) {
     dlog.addText(Logger::ANALYZER, "motion_type_analysis: opponent %d type %d", unum, o->type);
   }

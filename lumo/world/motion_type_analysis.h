@@ -32,6 +32,7 @@ class GlobalWorldModel;
 //    the types the world model knows). This rule alone never empties the set: when the
 //    motion leaves only types it excludes, the known types are wrong somewhere and the motion
 //    decides alone.
+// The step in which the change took effect is read for its decay alone (see analyse).
 // Steps with a play-mode change, possible collisions (other players or the ball close, a
 // goal post near), possible referee moves, and short displacements are not used for the
 // decay and speed. Open play, the set plays and the kick-off are used (the players move by
@@ -101,6 +102,9 @@ class MotionTypeAnalysis {
     int pt_max = -1;
     bool mult_default = false;
     bool settled = false;  // possible is up to date with physical
+    // The change notice came since the last view: the step to the next view is partly the
+    // old type's (see analyse).
+    bool mixed_step = false;
   };
   // What the last view showed of one opponent.
   struct Seen {
@@ -139,6 +143,9 @@ class MotionTypeAnalysis {
   int M_type_count;
   std::size_t M_types_known;
   TypeMask M_all_types;
+  // Every id of 0..player_types - 1 has its parameters: with one missing (its message lost)
+  // the one type left of the known ones may not be the player's, and nothing is determined.
+  bool M_types_complete;
   DecayTable M_decays;
   double M_min_speed_max;
   double M_max_inertia;

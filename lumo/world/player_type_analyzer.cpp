@@ -43,6 +43,7 @@ PlayerTypeAnalyzer::Data::Data(int player_types)
       M_referee_moved(false),
       M_collided(false),
       M_kick_candidate(false),
+      M_mixed_step(false),
       M_pos(Vector2D::INVALIDATED),
       M_vel(0.0, 0.0),
       M_body(-360.0),
@@ -129,6 +130,9 @@ void PlayerTypeAnalyzer::update() {
   } else {
     M_updated_time = now;
   }
+  for (Data& d : M_opponent_data) {
+    d.M_mixed_step = false;
+  }
 
   updateLastData();
 }
@@ -173,7 +177,13 @@ void PlayerTypeAnalyzer::reset(int unum) {
               << std::endl;
     return;
   }
-  M_opponent_data[static_cast<std::size_t>(unum - 1)].setUnknownType();
+  Data& d = M_opponent_data[static_cast<std::size_t>(unum - 1)];
+  d.setUnknownType();
+  // The simulator carries out a turn, dash or kick when the command comes, with the type the
+  // player has then, and decays the velocity at the end of the cycle with the type it has
+  // then: the step in which the change took effect may show the old type's turn, dash and
+  // kick, and only its decay is surely the new type's.
+  d.M_mixed_step = true;
 }
 
 int PlayerTypeAnalyzer::playerTypeId(int unum) const {
@@ -458,7 +468,7 @@ void PlayerTypeAnalyzer::checkKick() {
     return;
   }
   Data* d = data(false, last_opponent->unum());
-  if (d->M_collided) {
+  if (d->M_collided || d->M_mixed_step) {
     return;
   }
   // A kick flag shows a kick command, also one that missed: the kicker's distance tells only
@@ -485,13 +495,22 @@ void PlayerTypeAnalyzer::checkPlayerDecay() {
     if (noise < 0.00001) {
       continue;
     }
+    // The view prints both velocities to six significant digits: the noise worked out from
+    // them may be off by their rounding, divided by the decay for the new one and with the
+    // noise bound's own share for the old one. (A fixed slack of 1e-7 ruled a player's own
+    // type out after a turn with the noise all but at its largest.)
+    const Vector2D& vel = p->vel();
+    const double prev_rounding = printedHalfUnit(d->M_vel.x) + printedHalfUnit(d->M_vel.y);
+    const double vel_rounding = printedHalfUnit(vel.x) + printedHalfUnit(vel.y);
     ruleOut(d, *p, [&](const PlayerType& t) {
       const double decay = t.playerDecay();
-      Vector2D e = p->vel() - d->M_vel * decay;
+      Vector2D e = vel - d->M_vel * decay;
       if (std::fabs(decay) > 0.000001) {
         e /= decay;
       }
-      return e.length() > noise + 0.0000001;
+      const double rounding =
+          vel_rounding / std::max(decay, 0.000001) + (1.0 + player_rand) * prev_rounding;
+      return e.length() > noise + rounding + 0.0000001;
     });
   }
 }
@@ -549,7 +568,7 @@ void PlayerTypeAnalyzer::checkPlayerSpeedMax() {
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
     if (d == nullptr || d->M_type != -1 || d->M_turned || d->M_kicked || d->M_referee_moved ||
-        d->M_tackling || d->M_collided || !d->M_pos.isValid()) {
+        d->M_tackling || d->M_collided || d->M_mixed_step || !d->M_pos.isValid()) {
       continue;
     }
     const Vector2D move = p->pos() - d->M_pos;
@@ -583,7 +602,7 @@ void PlayerTypeAnalyzer::checkTurnMoment() {
   const double max_moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
   for (const GlobalPlayerObject* p : opponents()) {
     Data* d = data(false, p->unum());
-    if (d == nullptr || !d->M_turned) {
+    if (d == nullptr || !d->M_turned || d->M_mixed_step) {
       continue;
     }
     if (d->M_type != -1) {

@@ -36,9 +36,12 @@ class PlayerTypeAnalyzer {
     bool M_collided;        // the player may have collided (opponents only); for one under analysis
                             // also a step that would rule a type out but broke the motion law
     bool M_kick_candidate;  // the player may have kicked the ball
-    Vector2D M_pos;         // position at the last update
-    Vector2D M_vel;         // velocity at the last update
-    double M_body;          // body direction at the last update; -360 while unknown
+    // The change notice came since the last view: in the step to the next view the turn,
+    // dash and kick may have been made with the old type; only the decay is the new type's.
+    bool M_mixed_step;
+    Vector2D M_pos;                    // position at the last update
+    Vector2D M_vel;                    // velocity at the last update
+    double M_body;                     // body direction at the last update; -360 while unknown
     std::vector<int> M_invalid_flags;  // 1 where the type has been ruled out
     int M_type;  // 0: never analysed (default type), -1: being analysed, else the type found
 

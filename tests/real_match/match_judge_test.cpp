@@ -72,8 +72,14 @@ class MatchJudgeTest : public ::testing::Test {
     records.commands.push_back({at, "RIVAL_Coach", text});
   }
   void determined(long cycle, long stopped, int unum, int type) {
+    said("determined", cycle, stopped, unum, type);
+  }
+  void withdrawn(long cycle, long stopped, int unum, int type) {
+    said("withdrawn", cycle, stopped, unum, type);
+  }
+  void said(const std::string& what, long cycle, long stopped, int unum, int type) {
     records.coach_out += "[" + std::to_string(cycle) + ", " + std::to_string(stopped) +
-                         "] KORVEL Coach: determined opponent " + std::to_string(unum) +
+                         "] KORVEL Coach: " + what + " opponent " + std::to_string(unum) +
                          " type = " + std::to_string(type) + "\n";
   }
 
@@ -134,6 +140,55 @@ TEST_F(MatchJudgeTest, DeterminationsAreJudgedOnTheViewTheyCameFrom) {
   EXPECT_EQ(s.changes, 2);
   EXPECT_EQ(s.never, 0);
   EXPECT_EQ(s.latencies, (std::vector<int>{2, 19}));
+}
+
+// Number 7 is 0 until the rival's change at [100, 0], 12 after it.
+TEST_F(MatchJudgeTest, AWrongDeterminationWithdrawnLaterIsCountedApartFromOnesLeftStanding) {
+  determined(3, 0, 4, 11);    // right
+  determined(110, 0, 7, 13);  // wrong, withdrawn at 112: right withdrawal
+  withdrawn(112, 0, 7, 13);
+  determined(115, 0, 7, 12);  // right, withdrawn at 118: needless
+  withdrawn(118, 0, 7, 12);
+  determined(120, 0, 7, 9);  // wrong; the withdrawal at 125 names another type
+  withdrawn(125, 0, 7, 5);   // of another type than the standing one: right, withdraws nothing
+  determined(130, 0, 4, 2);  // wrong and left standing to the end
+  withdrawn(100, 0, 7, 0);   // the view of [100, 0] came before the change: needless
+  const Summary s = judge();
+  EXPECT_EQ(s.determined_right, 2);
+  EXPECT_EQ(s.determined_wrong, 3);
+  EXPECT_EQ(s.determined_wrong_withdrawn, 1);
+  EXPECT_EQ(s.withdrawn_right, 2);
+  EXPECT_EQ(s.withdrawn_needless, 2);
+  EXPECT_EQ(s.latencies, (std::vector<int>{2, 14}));
+  std::vector<std::string> why;
+  EXPECT_FALSE(real_match::passed(setup, s, &why));
+  EXPECT_NE(std::find(why.begin(), why.end(), "wrong determinations left standing"), why.end());
+  EXPECT_NE(std::find(why.begin(), why.end(), "wrong determinations withdrawn later"), why.end());
+  EXPECT_NE(std::find(why.begin(), why.end(),
+                      "determined opponent 7 as 13 at [110, 0], withdrawn at [112, 0]"),
+            why.end());
+  EXPECT_NE(std::find(why.begin(), why.end(), "determined opponent 7 as 9 at [120, 0], truth 12"),
+            why.end());
+  EXPECT_NE(std::find(why.begin(), why.end(), "determined opponent 4 as 2 at [130, 0], truth 11"),
+            why.end());
+  const std::string line = real_match::summaryLine("m", setup, s);
+  EXPECT_NE(line.find("determined 2 right, 3 wrong (2 left standing, 1 withdrawn); withdrawn 2 "
+                      "right, 2 needless;"),
+            std::string::npos)
+      << line;
+}
+
+// A wrong type withdrawn in time: the match still fails, named apart.
+TEST_F(MatchJudgeTest, OnlyWithdrawnWrongDeterminationsAreNamedAsSuch) {
+  coach({200, 0}, "(bye)");
+  determined(110, 0, 7, 13);
+  withdrawn(111, 0, 7, 13);
+  determined(112, 0, 7, 12);
+  std::vector<std::string> why;
+  EXPECT_FALSE(real_match::passed(setup, judge(), &why));
+  EXPECT_EQ(why, (std::vector<std::string>{
+                     "wrong determinations withdrawn later",
+                     "determined opponent 7 as 13 at [110, 0], withdrawn at [111, 0]"}));
 }
 
 TEST_F(MatchJudgeTest, AChangeWithoutARightDeterminationBeforeTheNextChangeIsNever) {

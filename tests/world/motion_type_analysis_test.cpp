@@ -152,6 +152,29 @@ TEST_F(MotionTypeAnalysisTest, EveryChangeableTypeIsPinnedByItsFirstCleanStep) {
   }
 }
 
+// The parameters of one type never came (their message lost): the one known type a step
+// leaves may not be the player's, so neither analysis names one.
+TEST_F(MotionTypeAnalysisTest, WithATypesParametersMissingNothingIsDetermined) {
+  const int n = lumo::PlayerParam::instance().playerTypes();
+  ASSERT_TRUE(lumo::PlayerParam::instance().parse(
+      ("(player_param (player_types " + std::to_string(n + 1) + "))").c_str(), 14.0));
+  M_world->setPlayerType(RIGHT, 5, -1);
+  playMode("play_on", 0);
+  const PlayerType& t = type(3);
+  Runner r(5, t, Vector2D(-20, -10));
+  const double accel =
+      t.effortMax() * t.dashPowerRate() * lumo::ServerParam::instance().maxDashPower();
+  std::string out = see(1, {r.view()});
+  for (long cycle = 2; cycle <= 6; ++cycle) {
+    r.step(Vector2D(accel, 0));
+    out += see(cycle, {r.view()});
+  }
+  EXPECT_EQ("", out);
+  EXPECT_EQ(-1, motion().determinedType(5));
+  EXPECT_EQ(-1, M_world->playerTypeId(RIGHT, 5));
+  EXPECT_NE(0u, motion().physicalTypes(5) & bit(3)) << "the motion still allows it";
+}
+
 // A step that fits only the decay of type 5 is shown to a player of another type in every way
 // a step may not be the player's own clean motion; none of them rules a type out.
 TEST_F(MotionTypeAnalysisTest, StepsThatMayNotBeCleanRuleNothingOut) {
@@ -371,6 +394,47 @@ TEST_F(MotionTypeAnalysisTest, TurnBeyondTheTypesLargestRulesItOut) {
     EXPECT_EQ(largest_turn(id) < angle - 1.0, ruled_out)
         << "type " << id << " largest turn " << largest_turn(id) << " angle " << angle;
     out += ruled_out ? 1 : 0;
+  }
+  EXPECT_GT(out, 0);
+}
+
+// The simulator turns a player when the turn command comes, with the inertia of the type he
+// has then, and decays his velocity at the end of the cycle with the type he has then: in the
+// step in which a change took effect the turn may be the old type's. Only the decay of that
+// step counts; the same turn a step later rules the new type's smaller turns out.
+TEST_F(MotionTypeAnalysisTest, InTheStepOfTheChangeOnlyTheDecayCounts) {
+  const lumo::ServerParam& sp = lumo::ServerParam::instance();
+  const int types = lumo::PlayerParam::instance().playerTypes();
+  const double moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
+  const auto largest_turn = [&](int id, double speed) {
+    return (1.0 + sp.playerRand()) * moment / (1.0 + type(id).inertiaMoment() * speed);
+  };
+  // Steps too short for their decay to be read, so that only the turn can tell.
+  const double speed = 0.15;
+  const double speed2 = printed(speed * type(3).playerDecay());
+  double smallest = 360.0;
+  for (int id = 0; id < types; ++id) {
+    smallest = std::min(smallest, largest_turn(id, speed2));
+  }
+  const double angle = std::round(smallest + 3.0);  // beyond some types' largest turn
+  playMode("play_on", 0);
+  see(1, {{'r', 5, 0, -10, speed, 0, 0, 0, ""}});
+  M_world->setPlayerType(RIGHT, 5, -1);  // the notice comes between the views
+  see(2, {{'r', 5, speed, -10, speed2, 0, angle, 0, ""}});
+  TypeMask all = 0;
+  for (int id = 0; id < types; ++id) {
+    all |= bit(id);
+  }
+  EXPECT_EQ(all, motion().physicalTypes(5));
+  // The next step turns as far again: the turn law now holds.
+  const double speed3 = printed(speed2 * type(3).playerDecay());
+  see(3, {{'r', 5, speed + speed2, -10, speed3, 0, 2.0 * angle, 0, ""}});
+  int out = 0;
+  for (int id = 0; id < types; ++id) {
+    // The view prints whole degrees: the turn may be up to one degree smaller than it shows.
+    const bool beyond = largest_turn(id, speed2) < angle - 1.0;
+    EXPECT_EQ(beyond, (motion().physicalTypes(5) & bit(id)) == 0) << "type " << id;
+    out += beyond ? 1 : 0;
   }
   EXPECT_GT(out, 0);
 }

@@ -437,6 +437,46 @@ TEST_F(PlayerTypeAnalyzerTest, TurnsBeyondTheTypesMomentAreRuledOut) {
   }
 }
 
+// The simulator turns a player and adds his dash when the command comes, with the type he has
+// then; the velocity decays at the end of the cycle with the type he has then. In the step in
+// which a change took effect (the notice came since the last view) a turn or a dash may be
+// the old type's: opponent 6, whose notice comes between views 2 and 3, moves as opponent 5,
+// changed before, and the step to view 3 rules nothing out for him.
+TEST_F(PlayerTypeAnalyzerTest, InTheStepOfTheChangeTurnAndDashMayBeTheOldTypes) {
+  const lumo::ServerParam& sp = lumo::ServerParam::instance();
+  const double moment = std::max(std::fabs(sp.maxMoment()), std::fabs(sp.minMoment()));
+  const auto turns = typesBy([&](const PlayerType& t) {
+    return (1.0 + sp.playerRand()) * moment / (1.0 + t.inertiaMoment() * 0.5) + 1.0001;
+  });
+  const auto accels = typesBy(
+      [&](const PlayerType& t) { return t.effortMax() * t.dashPowerRate() * sp.maxDashPower(); });
+  const double angle = (turns.front().first + turns.back().first) / 2.0;
+  const double a = accels.back().first;
+  struct Case {
+    const char* what;
+    double speed, move, vel_after, body;
+  } cases[] = {
+      {"turn", 0.5, 0.0, 0.5, angle},  // as TurnsBeyondTheTypesMomentAreRuledOut
+      {"dash", 0.0, a, a * 0.4, 0.0},  // as AccelerationBeyondTheTypesDashRulesItOut
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    const auto at = [&](int unum, double y, double x, double v, double body) {
+      return ViewPlayer{'r', unum, x, y, v, 0, body, 0, ""};
+    };
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    see(1, {mate, at(5, -10, 0, c.speed, 0), at(6, 10, 0, c.speed, 0)});
+    see(2, {mate, at(5, -10, 0, c.speed, 0), at(6, 10, 0, c.speed, 0)});
+    M_world->setPlayerType(RIGHT, 6, -1);
+    see(3, {mate, at(5, -10, c.move, c.vel_after, c.body), at(6, 10, c.move, c.vel_after, c.body)});
+    EXPECT_GT(ruledOut(5), 0) << c.what;
+    EXPECT_EQ(0, ruledOut(6)) << c.what;
+    TearDown();
+  }
+}
+
 TEST_F(PlayerTypeAnalyzerTest, VelocityThatDidNotDecayAsTheTypeDecaysRulesItOut) {
   const auto decays = typesBy([](const PlayerType& t) { return t.playerDecay(); });
   ASSERT_LT(decays.front().first, decays.back().first);
@@ -494,6 +534,35 @@ double printed(double v) {
   char buf[32];
   std::snprintf(buf, sizeof(buf), "%g", v);
   return std::stod(buf);
+}
+
+// A turn: no dash, so the server moves the player by the carried velocity plus noise of up to
+// player_rand times it, and shows the decay of that. With the noise at its largest, in any
+// direction, the view's printed numbers must not rule the player's own type out. The carried
+// velocity and the type's decay are those of a real match where they did.
+TEST_F(PlayerTypeAnalyzerTest, TurnWithTheLargestNoiseKeepsTheTypeWhateverThePrintRounding) {
+  const double rand = lumo::ServerParam::instance().playerRand();
+  const lumo::Vector2D carried(-0.171405, 0.00585434);
+  const auto decays = typesBy([](const PlayerType& t) { return t.playerDecay(); });
+  const int id = decays.front().second;  // the fastest decay: the least slack
+  const double decay = decays.front().first;
+  for (int k = 0; k < 64; ++k) {
+    SetUp();
+    const lumo::Vector2D noise =
+        lumo::Vector2D::fromPolar(rand * carried.length(), lumo::AngleDeg(-180.0 + k * 5.625));
+    const lumo::Vector2D move = carried + noise;
+    const lumo::Vector2D shown(printed(move.x * decay), printed(move.y * decay));
+    const ViewPlayer mate{'l', 2, -30, 20, 0, 0, 0, 0, ""};
+    M_world->setPlayerType(RIGHT, 5, -1);
+    playMode("play_on", 0);
+    see(1, {mate, {'r', 5, 12.0, 0.4, carried.x, carried.y, 175, 0, ""}});
+    see(2, {mate, {'r', 5, 12.0, 0.4, carried.x, carried.y, 175, 0, ""}});
+    see(3, {mate,
+            {'r', 5, printed(12.0 + move.x), printed(0.4 + move.y), shown.x, shown.y, 60, 0, ""}});
+    EXPECT_TRUE(opponentData(5).M_turned);
+    EXPECT_EQ(0, opponentData(5).M_invalid_flags[static_cast<size_t>(id)]) << "noise at " << k;
+    TearDown();
+  }
 }
 
 // A sprint of eight full dashes along x from standstill, with the noise of every step all

@@ -816,28 +816,56 @@ Summary judge(const MatchSetup& setup, const MatchRun& run, const MatchRecords& 
     }
   }
 
-  // Determinations the coach printed: "[C, S] TEAM Coach: determined opponent U type = T".
+  // Determinations and withdrawals the coach printed, in order: "[C, S] TEAM Coach: determined
+  // opponent U type = T" and "[C, S] TEAM Coach: withdrawn opponent U type = T". A wrong
+  // determination is left standing unless the coach withdrew that type of that player before
+  // determining him again; a withdrawal is right when the type was wrong at its view, needless
+  // when it was the player's type.
   struct Determination {
     Moment at;
     int unum, type;
+    bool wrong = false;
   };
   std::vector<Determination> determinations;
+  std::map<int, std::size_t> standing;  // unum -> its last determination, until withdrawn
+  const std::string determined_form =
+      "[%ld, %ld] " + setup.our_team + " Coach: determined opponent %d type = %d%n";
+  const std::string withdrawn_form =
+      "[%ld, %ld] " + setup.our_team + " Coach: withdrawn opponent %d type = %d%n";
   for (const std::string& line : lines(records.coach_out)) {
     long c = 0, st = 0;
     int unum = 0, type = 0, n = 0;
-    const std::string form =
-        "[%ld, %ld] " + setup.our_team + " Coach: determined opponent %d type = %d%n";
-    if (std::sscanf(line.c_str(), form.c_str(), &c, &st, &unum, &type, &n) == 4) {
-      determinations.push_back({{c, st}, unum, type});
-      // The view of [C, S] was sent before anything the simulator read at that moment.
-      if (type == typeAt(changes, unum, {c, st}, false)) {
+    // The view of [C, S] was sent before anything the simulator read at that moment.
+    if (std::sscanf(line.c_str(), determined_form.c_str(), &c, &st, &unum, &type, &n) == 4) {
+      const int truth = typeAt(changes, unum, {c, st}, false);
+      determinations.push_back({{c, st}, unum, type, type != truth});
+      standing[unum] = determinations.size() - 1;
+      if (type == truth) {
         ++s.determined_right;
       } else {
         ++s.determined_wrong;
-        s.faults.push_back("determined opponent " + std::to_string(unum) + " as " +
-                           std::to_string(type) + " at " + str({c, st}) + ", truth " +
-                           std::to_string(typeAt(changes, unum, {c, st}, false)));
       }
+    } else if (std::sscanf(line.c_str(), withdrawn_form.c_str(), &c, &st, &unum, &type, &n) == 4) {
+      const int truth = typeAt(changes, unum, {c, st}, false);
+      ++(type == truth ? s.withdrawn_needless : s.withdrawn_right);
+      const auto it = standing.find(unum);
+      if (it != standing.end() && determinations[it->second].type == type) {
+        if (determinations[it->second].wrong) {
+          ++s.determined_wrong_withdrawn;
+          determinations[it->second].wrong = false;
+          s.faults.push_back("determined opponent " + std::to_string(unum) + " as " +
+                             std::to_string(type) + " at " + str(determinations[it->second].at) +
+                             ", withdrawn at " + str({c, st}));
+        }
+        standing.erase(it);
+      }
+    }
+  }
+  for (const Determination& d : determinations) {
+    if (d.wrong) {
+      s.faults.push_back("determined opponent " + std::to_string(d.unum) + " as " +
+                         std::to_string(d.type) + " at " + str(d.at) + ", truth " +
+                         std::to_string(typeAt(changes, d.unum, d.at, false)));
     }
   }
 
@@ -921,7 +949,9 @@ std::string summaryLine(const std::string& name, const MatchSetup& setup, const 
      << (s.within_pt_max ? " kept" : " BROKEN") << "; logo " << s.logo_tiles
      << "/64 tiles; announced " << s.announced_right << " right, " << s.announced_wrong
      << " wrong, " << s.announced_raced << " raced; determined " << s.determined_right << " right, "
-     << s.determined_wrong << " wrong; " << s.changes
+     << s.determined_wrong << " wrong (" << s.determined_wrong - s.determined_wrong_withdrawn
+     << " left standing, " << s.determined_wrong_withdrawn << " withdrawn); withdrawn "
+     << s.withdrawn_right << " right, " << s.withdrawn_needless << " needless; " << s.changes
      << " opponent changes, cycles to determination:";
   std::vector<int> sorted = s.latencies;
   std::sort(sorted.begin(), sorted.end());
@@ -1014,7 +1044,8 @@ bool passed(const MatchSetup& setup, const Summary& s, std::vector<std::string>*
   }
   soft(s.logo_tiles == 64, "logo tiles in the game log: " + std::to_string(s.logo_tiles));
   soft(s.announced_wrong == 0, "wrong announcements");
-  soft(s.determined_wrong == 0, "wrong determinations");
+  soft(s.determined_wrong == s.determined_wrong_withdrawn, "wrong determinations left standing");
+  soft(s.determined_wrong_withdrawn == 0, "wrong determinations withdrawn later");
   for (const std::string& f : s.faults) {
     // A repeated refusal or a replacement against the rule is a fault under loss too.
     const bool hard = startsWith(f, "asked again ") || startsWith(f, "replaced player ");

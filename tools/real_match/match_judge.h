@@ -119,6 +119,9 @@ struct Summary {
   int logo_tiles = 0;
   int announced_right = 0, announced_wrong = 0, announced_raced = 0;
   int determined_right = 0, determined_wrong = 0;
+  int determined_wrong_withdrawn = 0;  // of the wrong ones, withdrawn later (the rest stand)
+  // The coach's withdrawals: of a wrong type (right) or of the player's type (needless).
+  int withdrawn_right = 0, withdrawn_needless = 0;
   int changes = 0;                  // opponent changes the coach could learn of
   std::vector<int> latencies;       // cycles from the first cycle of play after a change
   int never = 0;                    // changes never determined
