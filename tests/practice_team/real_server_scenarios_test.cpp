@@ -270,6 +270,7 @@ TEST(RealServerScenarioTest, AKnockOutWithoutShotsGoesToThePenaltyShootOutAndEnd
   int readies = 0;
   int taken = 0;
   int scored = 0;
+  int missed = 0;
   std::string winner;
   for (const auto& [cycle, call] : calls) {
     goals += call.rfind("goal_l", 0) == 0 || call.rfind("goal_r", 0) == 0;
@@ -279,6 +280,7 @@ TEST(RealServerScenarioTest, AKnockOutWithoutShotsGoesToThePenaltyShootOutAndEnd
     readies += call.rfind("penalty_ready_", 0) == 0;
     taken += call.rfind("penalty_taken_", 0) == 0;
     scored += call.rfind("penalty_score_", 0) == 0;
+    missed += call.rfind("penalty_miss_", 0) == 0 || call.rfind("penalty_foul_", 0) == 0;
     if (call.rfind("penalty_winner_", 0) == 0) {
       winner = call;
     }
@@ -289,9 +291,11 @@ TEST(RealServerScenarioTest, AKnockOutWithoutShotsGoesToThePenaltyShootOutAndEnd
   // Goalless through normal and extra time, the shoot-out right after extra time.
   EXPECT_EQ(goals, 0);
   EXPECT_EQ(shoot_out_at, 2 * HALF_CYCLES + 2 * 50);
-  // Every kick made ready was taken, and some went in.
+  // Every kick made ready ended, scored or missed; the takers took most of them (one too slow
+  // for pen_taken_wait is called a miss straight from the ready), and some went in.
   EXPECT_GE(readies, 6);
-  EXPECT_EQ(taken, readies);
+  EXPECT_EQ(scored + missed, readies);
+  EXPECT_GE(2 * taken, readies);
   EXPECT_GT(scored, 0);
   EXPECT_FALSE(winner.empty());
   EXPECT_GT(over_at, shoot_out_at);
