@@ -18,27 +18,9 @@ namespace {
 
 // Registers the twenty parsers of the coach, all writing into memory.
 void addAllParsers(lumo::CoachAudioSensor* sensor, const std::shared_ptr<lumo::AudioMemory>& m) {
-  using namespace lumo;
-  sensor->addParser(std::make_shared<BallMessageParser>(m));
-  sensor->addParser(std::make_shared<PassMessageParser>(m));
-  sensor->addParser(std::make_shared<InterceptMessageParser>(m));
-  sensor->addParser(std::make_shared<GoalieMessageParser>(m));
-  sensor->addParser(std::make_shared<GoalieAndPlayerMessageParser>(m));
-  sensor->addParser(std::make_shared<OffsideLineMessageParser>(m));
-  sensor->addParser(std::make_shared<DefenseLineMessageParser>(m));
-  sensor->addParser(std::make_shared<WaitRequestMessageParser>(m));
-  sensor->addParser(std::make_shared<PassRequestMessageParser>(m));
-  sensor->addParser(std::make_shared<StaminaMessageParser>(m));
-  sensor->addParser(std::make_shared<RecoveryMessageParser>(m));
-  sensor->addParser(std::make_shared<DribbleMessageParser>(m));
-  sensor->addParser(std::make_shared<BallGoalieMessageParser>(m));
-  sensor->addParser(std::make_shared<OnePlayerMessageParser>(m));
-  sensor->addParser(std::make_shared<TwoPlayerMessageParser>(m));
-  sensor->addParser(std::make_shared<ThreePlayerMessageParser>(m));
-  sensor->addParser(std::make_shared<SelfMessageParser>(m));
-  sensor->addParser(std::make_shared<TeammateMessageParser>(m));
-  sensor->addParser(std::make_shared<OpponentMessageParser>(m));
-  sensor->addParser(std::make_shared<BallPlayerMessageParser>(m));
+  for (const std::shared_ptr<lumo::SayMessageParser>& parser : lumo::standardSayMessageParsers(m)) {
+    sensor->addParser(parser);
+  }
 }
 
 // "(hear 117 (p "DRAVIN_base" 7) "b.....r.s.")": a ball item, a recovery item and a stamina

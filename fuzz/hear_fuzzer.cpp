@@ -19,26 +19,9 @@
 namespace {
 
 void addParsers(lumo::CoachAudioSensor& sensor, const std::shared_ptr<lumo::AudioMemory>& m) {
-  sensor.addParser(std::make_shared<lumo::BallMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::PassMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::InterceptMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::GoalieMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::GoalieAndPlayerMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::OffsideLineMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::DefenseLineMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::WaitRequestMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::PassRequestMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::StaminaMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::RecoveryMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::DribbleMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::BallGoalieMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::OnePlayerMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::TwoPlayerMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::ThreePlayerMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::SelfMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::TeammateMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::OpponentMessageParser>(m));
-  sensor.addParser(std::make_shared<lumo::BallPlayerMessageParser>(m));
+  for (const std::shared_ptr<lumo::SayMessageParser>& parser : lumo::standardSayMessageParsers(m)) {
+    sensor.addParser(parser);
+  }
 }
 
 }  // namespace
