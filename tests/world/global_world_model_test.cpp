@@ -202,7 +202,6 @@ TEST_F(GlobalWorldModelTest, TheDefaultTypeKeptWithoutANoticeAtTheFirstKickOffIs
   mode.update("kick_off_l", GameTime(0, 50));
   world.updateGameMode(mode, GameTime(0, 50));
   EXPECT_EQ((std::vector<int>{1, 2, 3}), world.availablePlayerTypeId());
-  lumo_test::restoreGame14Params();
 }
 
 // At the first kick-off the server gives every opponent nobody changed a type, each with a
@@ -281,7 +280,6 @@ TEST_F(GlobalWorldModelTest, OpponentsWithoutANoticeAtTheKickOffBeyondWhatMayKee
     playMode("kick_off_r", 300);
     EXPECT_EQ(c.unknown.empty() && c.told_default == 0 ? 0 : -1, M_world->playerTypeId(RIGHT, 1));
   }
-  lumo_test::restoreGame14Params();
 }
 
 TEST_F(GlobalWorldModelTest, OpponentChangeMarksTheTypeUnknownAndRestartsItsAnalysis) {
@@ -360,7 +358,7 @@ TEST_F(GlobalWorldModelTest, AvailableTypesFollowPtMaxAndTheDefaultTypeRule) {
   GlobalWorldModel world;
   world.setPlayerParam();
   EXPECT_EQ(std::vector<int>(11, 1), world.availablePlayerTypeId());
-  lumo_test::restoreGame14Params();
+  // The fixture's world, made with the real game's parameters: every type once.
   std::vector<int> all(18);
   for (int i = 0; i < 18; ++i) {
     all[static_cast<size_t>(i)] = i;
