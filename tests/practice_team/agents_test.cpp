@@ -140,6 +140,23 @@ TEST(PlayerAgentTest, SaysItsStaminaAndRecoveryEveryTenCommandsAtItsOwnTurn) {
   EXPECT_DOUBLE_EQ(agent.stamina().recovery(), 1.0);
 }
 
+TEST(PlayerAgentTest, ItsOwnChangeToAnotherCopyOfItsTypeRefillsIt) {
+  // With pt_max 2 a player may be changed to the type he has: the full state shows the same
+  // type, the notice of his change tells of the refill (the server restores recovery to 1).
+  PlayerAgent agent("T", 14, false, 1);
+  feed(&agent, "(server_param (stamina_max 2000) (half_time 10) (simulator_step 100))");
+  feed(&agent, "(init l 2 before_kick_off)");
+  feed(&agent, ownFullState(0, "before_kick_off", 2000));
+  for (long t = 1; t < 5; ++t) {
+    feed(&agent, ownFullState(t, "play_on", 500));
+  }
+  ASSERT_LT(agent.stamina().recovery(), 1.0);
+  feed(&agent, "(change_player_type 3 0)");  // a teammate's change
+  EXPECT_LT(agent.stamina().recovery(), 1.0);
+  feed(&agent, "(change_player_type 2 0)");
+  EXPECT_DOUBLE_EQ(agent.stamina().recovery(), 1.0);
+}
+
 TEST(PlayerAgentTest, NotesServerComplaintsAndAMissingFullState) {
   PlayerAgent agent("T", 14, false, 1);
   feed(&agent, "(init r 4 before_kick_off)");

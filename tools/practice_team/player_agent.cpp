@@ -99,7 +99,13 @@ void PlayerAgent::handle(const ServerMessage& m, std::vector<std::string>* out,
     case ServerMessage::ERROR:
       notes->push_back(m.text);
       break;
-    case ServerMessage::TYPE_NOTICE:  // the full state carries every player's type
+    case ServerMessage::TYPE_NOTICE:
+      // The full state carries every player's type, but a change to another copy of the type
+      // he has shows no new type there: the notice of his own change tells of the refill.
+      if (m.unum == M_unum && m.type >= 0) {
+        M_stamina.restore();
+      }
+      break;
     case ServerMessage::OK:
     case ServerMessage::SEE_GLOBAL:
     case ServerMessage::OTHER:
