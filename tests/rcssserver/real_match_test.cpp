@@ -5,6 +5,8 @@
 // one line, unless LUMO_REQUIRE_RCSSSERVER is set (CI), where a missing simulator fails.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,12 +60,32 @@ class RealMatchTest : public ::testing::Test {
     for (const std::string& w : why) {
       reasons += w + "\n";
     }
+    // A failed match keeps its programs' logs beside the build for a look afterwards.
+    std::string kept;
+    if (!(ok && why.empty())) {
+      kept = keep(name, s.out_dir);
+    }
     EXPECT_TRUE(ok && why.empty())
         << line << "\n"
-        << reasons << "--- coach errors (tail)\n"
+        << reasons << "--- logs kept in " << kept << "\n--- coach errors (tail)\n"
         << tail(lumo_test::readWholeFile(run.coach_err)) << "--- simulator errors (tail)\n"
         << tail(lumo_test::readWholeFile(run.server_err));
     return summary;
+  }
+
+  // Copies the match's folder to failed_matches/<name> in the build folder; its path, or why not.
+  static std::string keep(const std::string& name, const std::string& from) {
+    std::string folder;
+    for (char c : name) {
+      folder += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    const std::filesystem::path to =
+        std::filesystem::path(LUMO_BINARY_DIR) / "failed_matches" / folder;
+    std::error_code ec;
+    std::filesystem::remove_all(to, ec);
+    std::filesystem::create_directories(to, ec);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    return ec ? "nowhere (" + ec.message() + ")" : to.string();
   }
 
   static std::string tail(const std::string& s) {
