@@ -449,6 +449,20 @@ TEST_F(TiredPlayerJudgeTest, AChangeReadInTheStepOfThePlayOnIsNotDuringPlay) {
   EXPECT_EQ(s.tired_replaced, 1);
 }
 
+TEST_F(TiredPlayerJudgeTest, AShowLineWrittenAfterTheChangeOfItsStepDoesNotMakeHimFresh) {
+  // In a stopped step the simulator may write the step's show line after it read the change:
+  // the line already shows the refilled player; the one before shows what the coach heard.
+  replace({100, 0}, 5, 14);
+  for (real_match::ShownRecovery& row : records.shown_recovery) {
+    if (row.cycle == 100) {
+      row.recovery[4] = 1.0;
+    }
+  }
+  const Summary s = judge();
+  EXPECT_EQ(s.tired_wrong, 0) << (s.faults.empty() ? "" : s.faults.back());
+  EXPECT_EQ(s.tired_replaced, 1);
+}
+
 TEST_F(TiredPlayerJudgeTest, NoMissOnceTheSubstitutionsOrTheTypesAreUsedUp) {
   setup.subs_max = 1;
   replace({100, 0}, 6, 14);  // a fresh player, against the rule, uses the only substitution

@@ -391,6 +391,26 @@ double recoveryAt(const MatchRecords& records, int index, const Moment& m) {
   return recovery;
 }
 
+// A player's lowest recovery in the show lines from the cycle before moment `m` up to `m`: what
+// the coach may have heard of when it asked for his change (in a stopped step the simulator may
+// write the show line of the moment after it read the change and refilled him); -1 when none.
+double recoveryBefore(const MatchRecords& records, int index, const Moment& m) {
+  double lowest = -1.0;
+  for (const ShownRecovery& row : records.shown_recovery) {
+    if (row.cycle > m.cycle || (row.cycle == m.cycle && row.repeat > m.stopped)) {
+      break;
+    }
+    if (row.cycle + 1 < m.cycle) {
+      continue;
+    }
+    const double r = row.recovery[static_cast<std::size_t>(index)];
+    if (r >= 0.0 && (lowest < 0.0 || r < lowest)) {
+      lowest = r;
+    }
+  }
+  return lowest;
+}
+
 // The types the team may still take, as the simulator's limits count them: pt_max uses of every
 // type (of the default type too, unless any number may keep it), less each change it made.
 std::vector<int> initialTypesLeft(const MatchSetup& setup) {
@@ -492,7 +512,7 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
     // change in that step (it refuses every change during play_on): the mode before the moment
     // counts too.
     const std::string mode_before = modeBefore(records, c.at);
-    const double recovery = recoveryAt(records, ourIndex(setup, c.unum), c.at);
+    const double recovery = recoveryBefore(records, ourIndex(setup, c.unum), c.at);
     const int pick = ruleTypePick(records.types, left);
     std::string wrong;
     if ((isPlayOn(mode) && isPlayOn(mode_before)) || isPenaltyMode(mode) ||
