@@ -48,30 +48,11 @@ std::string ballChars(const Vector2D& pos, const Vector2D& vel) {
   return s;
 }
 
-// All twenty parsers over one memory, in the coach's registration order.
+// All twenty parsers over one memory, in the coach's registration order (the order itself is
+// checked by the standard parsers' own test).
 std::vector<std::shared_ptr<SayMessageParser>> allParsers(
     const std::shared_ptr<AudioMemory>& memory) {
-  using namespace lumo;
-  return {std::make_shared<BallMessageParser>(memory),
-          std::make_shared<PassMessageParser>(memory),
-          std::make_shared<InterceptMessageParser>(memory),
-          std::make_shared<GoalieMessageParser>(memory),
-          std::make_shared<GoalieAndPlayerMessageParser>(memory),
-          std::make_shared<OffsideLineMessageParser>(memory),
-          std::make_shared<DefenseLineMessageParser>(memory),
-          std::make_shared<WaitRequestMessageParser>(memory),
-          std::make_shared<PassRequestMessageParser>(memory),
-          std::make_shared<DribbleMessageParser>(memory),
-          std::make_shared<BallGoalieMessageParser>(memory),
-          std::make_shared<OnePlayerMessageParser>(memory),
-          std::make_shared<TwoPlayerMessageParser>(memory),
-          std::make_shared<ThreePlayerMessageParser>(memory),
-          std::make_shared<SelfMessageParser>(memory),
-          std::make_shared<TeammateMessageParser>(memory),
-          std::make_shared<OpponentMessageParser>(memory),
-          std::make_shared<BallPlayerMessageParser>(memory),
-          std::make_shared<StaminaMessageParser>(memory),
-          std::make_shared<RecoveryMessageParser>(memory)};
+  return lumo::standardSayMessageParsers(memory);
 }
 
 class SayMessageParserTest : public testing::Test {
