@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/practice_team/practice_match.h"
 #include "tests/support/child_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -77,19 +78,8 @@ void play(const std::string& simulator, const std::vector<std::string>& server_e
   const real_match::SimulatorPorts ports = real_match::freeSimulatorPorts();
   ASSERT_GT(ports.player, 0);
   const std::string d = match->dir.path();
-  real_match::MatchSetup setup;
-  setup.rcssserver = simulator;
-  setup.out_dir = d;
-  setup.kick_off_wait = 10;
-  setup.half_time = HALF_CYCLES / 10;
-  setup.seed = 11;
-  // The simulator writes its configuration files under HOME: a private one. A later setting
-  // overrides an earlier one.
-  std::vector<std::string> server_args = {"/usr/bin/env", "HOME=" + d};
-  for (const std::string& a : real_match::simulatorArgs(setup, ports)) {
-    server_args.push_back(a);
-  }
-  server_args.insert(server_args.end(), server_extra.begin(), server_extra.end());
+  const std::vector<std::string> server_args =
+      practice_match::simulatorCommand(simulator, d, ports, HALF_CYCLES, 11, server_extra);
   lumo_test::ChildProcess server;
   ASSERT_TRUE(server.start(server_args, d + "/server.out", d + "/server.err", d));
 

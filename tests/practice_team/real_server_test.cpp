@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/practice_team/practice_match.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_udp.h"
 #include "tests/support/program_run.h"
@@ -77,17 +78,8 @@ TEST(RealServerTest, TwoPracticeTeamsPlayAShortMatchAndTheCoachPlanTakesEffect) 
   const real_match::SimulatorPorts ports = real_match::freeSimulatorPorts();
   ASSERT_GT(ports.player, 0);
   const std::string d = dir.path();
-  real_match::MatchSetup setup;
-  setup.rcssserver = simulator;
-  setup.out_dir = d;
-  setup.kick_off_wait = 10;
-  setup.half_time = HALF_CYCLES / 10;
-  setup.seed = 7;
-  // The simulator writes its configuration files under HOME: a private one.
-  std::vector<std::string> server_args = {"/usr/bin/env", "HOME=" + d};
-  for (const std::string& a : real_match::simulatorArgs(setup, ports)) {
-    server_args.push_back(a);
-  }
+  const std::vector<std::string> server_args =
+      practice_match::simulatorCommand(simulator, d, ports, HALF_CYCLES, 7);
   const auto started = std::chrono::steady_clock::now();
   lumo_test::ChildProcess server;
   ASSERT_TRUE(server.start(server_args, d + "/server.out", d + "/server.err", d));
