@@ -178,6 +178,14 @@ MatchRun runMatch(const MatchSetup& given) {
   }
   right.start(teamArgs(!ours_left, seed_r), run.right_team_out, dir + "/right_team_err.txt", dir);
 
+  // The simulator refuses a coach whose team has no player in yet (no_such_team): with ours on
+  // the right, the coach waits for it. The kick-off comes kick_off_wait steps after that.
+  if (!ours_left && !s.late_coach &&
+      !tool_common::waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
+    run.failure = "the right practice team did not connect";
+    return run;
+  }
+
   if (s.late_coach) {
     if (!tool_common::waitForText(run.right_team_out, TEAM_READY_TEXT, 15000)) {
       run.failure = "the right practice team did not connect";
