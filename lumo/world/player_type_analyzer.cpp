@@ -268,7 +268,7 @@ int PlayerTypeAnalyzer::remainingType(const Data& d, std::uint64_t excluded) {
     }
     first = first < 0 ? static_cast<int>(id) : first;
     ++count;
-    if (id >= 64 || ((excluded >> id) & 1) == 0) {
+    if (id >= static_cast<std::size_t>(PlayerTypeUse::MAX_TYPES) || ((excluded >> id) & 1) == 0) {
       first_allowed = first_allowed < 0 ? static_cast<int>(id) : first_allowed;
       ++allowed;
     }

@@ -354,23 +354,12 @@ std::vector<TypeChange> opponentChanges(const MatchSetup& setup, const MatchReco
 namespace {
 
 // The referee's play mode in force when the simulator read a command at `m`: the last call at
-// or before it ("before_kick_off" before the first).
-std::string modeAt(const MatchRecords& records, const Moment& m) {
+// or before it ("before_kick_off" before the first); with with_m false, a call at `m` itself
+// left out.
+std::string modeAt(const MatchRecords& records, const Moment& m, bool with_m = true) {
   std::string mode = "before_kick_off";
   for (const auto& [at, call] : records.referee) {
-    if (m < at) {
-      break;
-    }
-    mode = call;
-  }
-  return mode;
-}
-
-// The play mode called last before moment `m`, a call at `m` itself left out.
-std::string modeBefore(const MatchRecords& records, const Moment& m) {
-  std::string mode = "before_kick_off";
-  for (const auto& [at, call] : records.referee) {
-    if (!(at < m)) {
+    if (with_m ? m < at : !(at < m)) {
       break;
     }
     mode = call;
@@ -511,7 +500,7 @@ void judgeTiredPlayers(const MatchSetup& setup, const MatchRecords& records, Sum
     // A call written at the change's own moment may have come after the simulator read the
     // change in that step (it refuses every change during play_on): the mode before the moment
     // counts too.
-    const std::string mode_before = modeBefore(records, c.at);
+    const std::string mode_before = modeAt(records, c.at, false);
     const double recovery = recoveryBefore(records, ourIndex(setup, c.unum), c.at);
     const int pick = ruleTypePick(records.types, left);
     std::string wrong;
